@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The whole test suite on a fresh machine: installs what is missing, builds, and runs every
+# test inside a private test environment (its own Firebird server and X display), first in
+# a plain build and then once more built with AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+#   scripts/test.sh            both passes
+#   scripts/test.sh --quick    the plain pass only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=""
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+run_suite() {
+  local build_dir=$1; shift
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build_dir" -j "$jobs"
+  scripts/with-test-env.sh ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure \
+    --timeout 600
+}
+
+echo "== plain build"
+run_suite build
+
+if [ -z "$quick" ]; then
+  echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+  # Leaks inside the GTK, fontconfig and Firebird client libraries are theirs, not ours;
+  # everything else a sanitizer finds stops the test that found it.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  run_suite build-sanitize -DQV_SANITIZE=ON
+fi

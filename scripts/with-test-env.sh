@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs a command inside a private test environment and tears it down afterwards:
+#  - a Firebird 3 server of its own on 127.0.0.1 (Debian's binaries, a private root folder
+#    with its own configuration, security database, lock folder and port), whose SYSDBA
+#    password is generated for this run and never written anywhere but the private root;
+#  - an X server (Xvfb) for the tests that draw or open windows;
+#  - a private HOME, so that settings written by the tests never touch the user's.
+# The command sees QV_FB_HOST, QV_FB_PORT, QV_FB_PASSWORD, QV_FB_DATA and DISPLAY, and its
+# exit code is this script's. Everything is stopped also when the command fails.
+#
+#   scripts/with-test-env.sh ctest --test-dir build --output-on-failure
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARG...]" >&2
+  exit 2
+fi
+
+fb_lib=/usr/lib/x86_64-linux-gnu/firebird/3.0
+fb_server=/usr/sbin/firebird
+for needed in "$fb_server" "$fb_lib/plugins/libEngine12.so" /usr/bin/isql-fb /usr/bin/Xvfb; do
+  if [ ! -e "$needed" ]; then
+    echo "$needed is missing: run scripts/install-deps.sh first" >&2
+    exit 2
+  fi
+done
+
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-test-env.XXXXXX")
+fb_root="$run_dir/firebird"
+server_pid=""
+xvfb_pid=""
+
+cleanup() {
+  local status=$?
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${QV_KEEP_TEST_ENV:-}" ]; then
+    echo "test environment kept in $run_dir" >&2
+  else
+    rm -rf "$run_dir"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
+}
+
+# ---- the private Firebird root ---------------------------------------------------------
+mkdir -p "$fb_root/lock" "$fb_root/tmp" "$run_dir/data" "$run_dir/home" "$run_dir/client-lock"
+for entry in UDF intl lib plugins include firebird.msg plugins.conf fbtrace.conf; do
+  [ -e "$fb_lib/$entry" ] && ln -s "$fb_lib/$entry" "$fb_root/$entry"
+done
+: > "$fb_root/databases.conf"
+
+# The security database starts as a copy of Debian's; where it cannot be read (a user
+# outside the firebird group), a fresh one is made, which the SRP user manager fills.
+if ! cp /var/lib/firebird/3.0/system/security3.fdb "$fb_root/security3.fdb" 2>/dev/null; then
+  echo "create database '$fb_root/security3.fdb';" |
+    FIREBIRD="$fb_root" FIREBIRD_LOCK="$fb_root/lock" isql-fb -q >/dev/null
+fi
+
+port=$(free_port)
+cat > "$fb_root/firebird.conf" <<EOF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $fb_root/security3.fdb
+IpcName = qv_test_$port
+UdfAccess = None
+AuthServer = Srp
+UserManager = Srp
+EOF
+
+password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20)
+printf "create or alter user SYSDBA password '%s';\ncommit;\n" "$password" |
+  FIREBIRD="$fb_root" FIREBIRD_LOCK="$fb_root/lock" \
+  isql-fb -q -user SYSDBA "$fb_root/security3.fdb" >/dev/null
+
+FIREBIRD="$fb_root" FIREBIRD_LOCK="$fb_root/lock" FIREBIRD_TMP="$fb_root/tmp" \
+  "$fb_server" >"$run_dir/firebird.out" 2>&1 &
+server_pid=$!
+
+for _ in $(seq 1 100); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break; fi
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    echo "the Firebird server did not start:" >&2
+    cat "$run_dir/firebird.out" "$fb_root/firebird.log" 2>/dev/null >&2 || true
+    exit 1
+  fi
+  sleep 0.1
+done
+
+# ---- the X server ----------------------------------------------------------------------
+exec 5>"$run_dir/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run_dir/xvfb.out" 2>&1 &
+xvfb_pid=$!
+exec 5>&-
+for _ in $(seq 1 100); do
+  [ -s "$run_dir/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$run_dir/display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$run_dir/xvfb.out" >&2
+  exit 1
+fi
+
+export DISPLAY=":$(head -n 1 "$run_dir/display")"
+export QV_FB_HOST=127.0.0.1
+export QV_FB_PORT="$port"
+export QV_FB_PASSWORD="$password"
+export QV_FB_DATA="$run_dir/data"
+# The embedded engine of the tests keeps its locks apart from the server's.
+export FIREBIRD_LOCK="$run_dir/client-lock"
+export HOME="$run_dir/home"
+export TMPDIR="$run_dir/tmp"
+mkdir -p "$TMPDIR"
+
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"

@@ -1,0 +1,81 @@
+// Creating, dropping and testing a measurement database, and yes/no queries. The first
+// three use a connection of their own and leave the shared one alone.
+#include "database/database.h"
+#include "database/error_scheme.h"
+
+using qvdb::Report;
+using qvdb::RunGuarded;
+
+namespace {
+
+// The object's own credentials, in the locale's encoding as the client library expects.
+struct Login {
+    std::string server, database, user, password;
+
+    explicit Login(const TQuorvanDatabase& db)
+        : server(wx2std(db.ServerName, wxConvCurrent)),
+          database(wx2std(db.DatabaseName, wxConvCurrent)),
+          user(wx2std(db.UserName, wxConvCurrent)),
+          password(wx2std(db.UserPassword, wxConvCurrent))
+    {
+    }
+};
+
+}  // namespace
+
+int TQuorvanDatabase::CreateDatabase()
+{
+    IBPP::Database db;
+    const int code = RunGuarded(*this, Report::Quietly, [&] {
+        const Login login(*this);
+        db = IBPP::DatabaseFactory(login.server, login.database, login.user, login.password,
+                                   "", "", "DEFAULT CHARACTER SET \"UTF8\"");
+        db->Create(3);
+        db->Connect();
+    });
+    if (code != DBERR_NONE)
+        return code;
+    return RunGuarded(*this, Report::Quietly, [&] { db->Disconnect(); });
+}
+
+int TQuorvanDatabase::DropDatabase()
+{
+    return RunGuarded(*this, Report::Quietly, [&] {
+        const Login login(*this);
+        IBPP::Database db = IBPP::DatabaseFactory(login.server, login.database, login.user,
+                                                  login.password, "", "", "");
+        db->Connect();
+        db->Drop();
+    });
+}
+
+int TQuorvanDatabase::TestDatabase()
+{
+    return RunGuarded(*this, Report::Quietly, [&]() -> int {
+        const Login login(*this);
+        IBPP::Database db =
+            IBPP::DatabaseFactory(login.server, login.database, login.user, login.password);
+        db->Connect();
+        const int result =
+            GetDBVersion(db) == REQUIRED_DB_VERSION ? DBERR_NONE : DBERR_VERSION;
+        db->Disconnect();
+        return result;
+    });
+}
+
+bool TQuorvanDatabase::CheckExists(wxString sql)
+{
+    bool found = false;
+    const int code = RunGuarded(*this, Report::AtOnce, [&] {
+        IBPP::Transaction transaction = IBPP::TransactionFactory(
+            Database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
+        transaction->Start();
+        IBPP::Statement statement = IBPP::StatementFactory(Database, transaction);
+        statement->Prepare(wx2std(sql, &wxConvUTF8));
+        statement->Execute();
+        found = statement->Fetch();
+        transaction->Commit();
+    });
+    // A row fetched before a failed commit does not count.
+    return code == DBERR_NONE && found;
+}

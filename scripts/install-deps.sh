@@ -8,6 +8,7 @@ packages=(
   libwxgtk3.2-dev
   firebird3.0-server firebird-dev firebird3.0-utils libfbclient2
   libgtest-dev
+  libgtk-3-dev
   xvfb xauth xdotool openbox imagemagick poppler-utils
   fonts-liberation
   zip unzip

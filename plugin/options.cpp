@@ -1,0 +1,78 @@
+#include "plugin/options.h"
+
+#include <limits>
+#include <memory>
+
+#include <wx/confbase.h>
+#include <wx/fileconf.h>
+
+namespace {
+
+// Windows keeps these settings in the registry. Here the toolkit's configuration class is
+// the file-based one: the user's file ($HOME/.vuvuvuvizo) takes every write, and the
+// machine-wide file (/etc/vuvuvuvizo.conf) is only read, as a fallback for values the user
+// has not stored. The vendor name stays empty so that the toolkit takes the host's.
+std::unique_ptr<wxConfigBase> OpenStore()
+{
+    return std::make_unique<wxFileConfig>("vuvuvuvizo", wxEmptyString, wxEmptyString,
+                                          wxEmptyString,
+                                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
+
+// The toolkit's typed integer read of a file value keeps the leading digits of a text such
+// as "12abc" and reports failure only afterwards; a hand-edited file must not half-set a
+// field, so the whole text has to be a number that fits.
+void ReadInt(const wxConfigBase& store, const wxString& name, int* field)
+{
+    wxString text;
+    long value = 0;
+    if (store.Read(name, &text) && text.Trim().Trim(false).ToLong(&value) &&
+        value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+        *field = static_cast<int>(value);
+}
+
+}  // namespace
+
+TQuorvanOptions::TQuorvanOptions()
+{
+    InitDefaults();
+}
+
+void TQuorvanOptions::InitDefaults()
+{
+    WindowLeft = 0;
+    WindowTop = 0;
+    DisplayField.clear();
+    TemplateName.clear();
+    PrintPreview = false;
+}
+
+void TQuorvanOptions::Load()
+{
+    Load(*OpenStore());
+}
+
+void TQuorvanOptions::Save()
+{
+    // The file is written when the store is destroyed, at the end of this statement.
+    Save(*OpenStore());
+}
+
+// A value that is missing or unreadable leaves its field as it was.
+void TQuorvanOptions::Load(wxConfigBase& store)
+{
+    ReadInt(store, "WindowLeft", &WindowLeft);
+    ReadInt(store, "WindowTop", &WindowTop);
+    store.Read("DisplayField", &DisplayField);
+    store.Read("TemplateName", &TemplateName);
+    store.Read("PrintPreview", &PrintPreview);
+}
+
+void TQuorvanOptions::Save(wxConfigBase& store) const
+{
+    store.Write("WindowLeft", WindowLeft);
+    store.Write("WindowTop", WindowTop);
+    store.Write("DisplayField", DisplayField);
+    store.Write("TemplateName", TemplateName);
+    store.Write("PrintPreview", PrintPreview);
+}

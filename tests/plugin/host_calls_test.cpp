@@ -1,0 +1,340 @@
+// The plug-in in a real application, loaded the way the host loads it (the toolkit's
+// plug-in manager), with a log target that keeps what the plug-in logs and a watcher that
+// closes, and records, every modal window that the calls open.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/dynload.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+
+#include "host/sample_database.h"
+#include "tests/support/firebird_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ToolbarFn = int (*)(int, wchar_t*, int, wchar_t*, int, void*, unsigned);
+using AboutFn = int (*)();
+using ConfigureFn = int (*)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*);
+using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_t*,
+                          const wchar_t*, intptr_t, intptr_t, const wchar_t*, intptr_t, int, int,
+                          int);
+
+// ---- what the plug-in logs ------------------------------------------------------------
+
+class CapturedLog : public wxLog {
+public:
+    struct Record {
+        wxLogLevel level;
+        wxString text;
+        int flushesBefore;
+    };
+
+    CapturedLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~CapturedLog() override { wxLog::SetActiveTarget(previous_); }
+
+    void Flush() override { ++flushes; }
+
+    std::vector<Record> records;
+    int flushes = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        records.push_back({level, text, flushes});
+    }
+
+private:
+    wxLog* previous_;
+};
+
+// ---- the modal windows the calls open ---------------------------------------------------
+
+struct SeenWindow {
+    std::string title;
+    std::string text;          // a message box's message
+    int messageType = -1;      // a message box's GtkMessageType
+    bool hasParent = false;
+};
+
+// Polls the toolkit's windows while a call runs and closes each modal one: a message box
+// with OK, a dialog of the plug-in as if cancelled.
+class ModalWatcher {
+public:
+    ModalWatcher() { source_ = g_timeout_add(50, &ModalWatcher::Poll, this); }
+    ~ModalWatcher() { g_source_remove(source_); }
+
+    std::vector<SeenWindow> seen;
+
+private:
+    static gboolean Poll(gpointer data)
+    {
+        auto* self = static_cast<ModalWatcher*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item != nullptr; item = item->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data)))
+                continue;
+            SeenWindow window;
+            const gchar* title = gtk_window_get_title(GTK_WINDOW(item->data));
+            window.title = title != nullptr ? title : "";
+            gchar* text = nullptr;
+            GtkMessageType type = GTK_MESSAGE_OTHER;
+            g_object_get(item->data, "text", &text, "message-type", &type, nullptr);
+            window.text = text != nullptr ? text : "";
+            g_free(text);
+            window.messageType = type;
+            window.hasParent = gtk_window_get_transient_for(GTK_WINDOW(item->data)) != nullptr;
+            self->seen.push_back(window);
+            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_OK);
+        }
+        g_list_free(windows);
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, wxDialog);
+            if (dialog != nullptr && dialog->IsModal()) {
+                SeenWindow seenDialog;
+                seenDialog.title = dialog->GetTitle().utf8_string();
+                seenDialog.hasParent = dialog->GetParent() != nullptr;
+                self->seen.push_back(seenDialog);
+                dialog->EndModal(wxID_CANCEL);
+            }
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    guint source_ = 0;
+};
+
+// ---- the fixture ------------------------------------------------------------------------
+
+std::wstring Wide(const std::string& text)
+{
+    return wxString::FromUTF8(text).ToStdWstring();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+wxString WithoutLineEnd(wxString text)
+{
+    if (text.EndsWith("\n"))
+        text.RemoveLast();
+    return text;
+}
+
+// "kk c #rrggbb" with six lower-case hexadecimal digits.
+bool IsColourLine(const std::string& line)
+{
+    return line.size() == 12 && line.compare(2, 4, " c #") == 0 &&
+           line.find_first_not_of("0123456789abcdef", 6) == std::string::npos;
+}
+
+class PluginHostCalls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
+        ASSERT_NE(library_, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        if (library_ != nullptr)
+            library_->UnrefLib();
+        library_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(library_, nullptr);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        home_ = fs::path(qvtest::ScratchDir()) / test->name();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        setenv("HOME", home_.c_str(), 1);
+    }
+
+    template <class Fn>
+    static Fn Export(const char* name)
+    {
+        void* symbol = library_->GetSymbol(name);
+        EXPECT_NE(symbol, nullptr) << name;
+        return reinterpret_cast<Fn>(symbol);
+    }
+
+    // A measurement database of the host's schema on the test server, without rows.
+    static std::string NewDatabase()
+    {
+        const auto& server = qvtest::Server();
+        const std::string path = qvtest::NewDatabasePath("plugin");
+        qvsample::SampleDatabase(qvsample::Target{server.server, path, server.user,
+                                                  server.password})
+            .Close();
+        return path;
+    }
+
+    // Runs qv_configure or qv_execute with the test server's name, the user SYSDBA and the
+    // given password, as the host would.
+    static int WorkingCall(bool print, const std::string& database, const std::string& password)
+    {
+        const std::wstring server = Wide(qvtest::Server().server);
+        const std::wstring path = Wide(database);
+        const std::wstring secret = Wide(password);
+        if (!print)
+            return Export<ConfigureFn>("qv_configure")(server.c_str(), path.c_str(), L"SYSDBA",
+                                                       secret.c_str());
+        return Export<ExecuteFn>("qv_execute")(0, server.c_str(), path.c_str(), L"SYSDBA",
+                                               secret.c_str(), 0, 0, L"12345678", 0, 2024, 6,
+                                               11);
+    }
+
+    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
+
+    static wxPluginLibrary* library_;
+    fs::path home_;
+};
+
+wxPluginLibrary* PluginHostCalls::library_ = nullptr;
+
+// ---- the toolbar icon -------------------------------------------------------------------
+
+TEST_F(PluginHostCalls, ToolbarIconIsA32By32XpmOfTheGivenForm)
+{
+    std::vector<const char*> lines(404, nullptr);
+    ASSERT_EQ(Export<ToolbarFn>("qv_get_toolbar_item")(0, nullptr, 0, nullptr, 0, lines.data(),
+                                                       404 * sizeof(const char*)),
+              0);
+
+    EXPECT_STREQ(lines[0], "32 32 371 2");
+    EXPECT_STREQ(lines[1], "Qt c None");
+    std::set<std::string> keys = {"Qt"};
+    std::set<std::string> colours;
+    for (int i = 2; i < 372; ++i) {
+        const std::string line = lines[i];
+        ASSERT_TRUE(IsColourLine(line)) << "line " << i + 1 << ": " << line;
+        EXPECT_TRUE(keys.insert(line.substr(0, 2)).second) << "key used twice: " << line;
+        colours.insert(line.substr(5));
+    }
+    EXPECT_EQ(colours.size(), 370u) << "every key has a colour of its own";
+    int transparentKeys = 0;
+    for (int i = 372; i < 404; ++i) {
+        const std::string row = lines[i];
+        ASSERT_EQ(row.size(), 64u) << "row " << i - 371;
+        for (size_t x = 0; x < row.size(); x += 2) {
+            EXPECT_EQ(keys.count(row.substr(x, 2)), 1u) << "row " << i - 371 << " column " << x / 2;
+            transparentKeys += row.compare(x, 2, "Qt") == 0;
+        }
+    }
+    EXPECT_EQ(transparentKeys, 209);
+
+    // The toolkit reads the table as the host does.
+    wxImage image(lines.data());
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 32);
+    EXPECT_EQ(image.GetHeight(), 32);
+    ASSERT_TRUE(image.HasMask());
+    EXPECT_EQ(image.CountColours(), 371u) << "370 colours and the mask colour";
+    image.InitAlpha();
+    int transparent = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            transparent += image.GetAlpha(x, y) == wxIMAGE_ALPHA_TRANSPARENT;
+    EXPECT_EQ(transparent, 209);
+    // The corners are background; the middle of the printer is not.
+    EXPECT_TRUE(image.IsTransparent(0, 0));
+    EXPECT_TRUE(image.IsTransparent(31, 0));
+    EXPECT_FALSE(image.IsTransparent(16, 16));
+}
+
+// ---- the About box ----------------------------------------------------------------------
+
+TEST_F(PluginHostCalls, AboutShowsTheInformationBoxUntilClosed)
+{
+    ModalWatcher watcher;
+    EXPECT_EQ(Export<AboutFn>("qv_about")(), 0);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_EQ(watcher.seen[0].title, "VuVuvuvizo");
+    EXPECT_EQ(watcher.seen[0].text, "Quorvan Protocol printing plugin v1.02");
+    EXPECT_EQ(watcher.seen[0].messageType, GTK_MESSAGE_INFO);
+    EXPECT_FALSE(watcher.seen[0].hasParent);
+}
+
+// ---- the working calls ------------------------------------------------------------------
+
+TEST_F(PluginHostCalls, ARefusedConnectionIsLoggedAndSavesNothing)
+{
+    const std::string database = NewDatabase();
+    for (bool print : {false, true}) {
+        for (bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(print ? "qv_execute" : "qv_configure") +
+                         (stored ? ", settings stored" : ", nothing stored"));
+            fs::remove(UserFile());
+            const std::string settings = "TemplateName=/srv/reports/t.zip\nWindowTop=12\n";
+            if (stored)
+                std::ofstream(UserFile(), std::ios::binary) << settings;
+
+            CapturedLog log;
+            ModalWatcher watcher;
+            EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password + "-wrong"), 0);
+
+            EXPECT_TRUE(watcher.seen.empty()) << "no window may open: " << watcher.seen[0].title;
+            ASSERT_EQ(log.records.size(), 2u);
+            EXPECT_EQ(log.records[0].level, wxLOG_Error);
+            EXPECT_EQ(log.records[1].level, wxLOG_Error);
+            // The database library's full text first, with the engine's own message ...
+            EXPECT_NE(log.records[0].text.Find("Your user name and password are not defined"),
+                      wxNOT_FOUND)
+                << log.records[0].text;
+            // ... then the message of the code, both shown together by one flush.
+            EXPECT_EQ(WithoutLineEnd(log.records[1].text), "Incorrect password!");
+            EXPECT_EQ(log.records[1].flushesBefore, 0);
+            EXPECT_GE(log.flushes, 1);
+
+            if (stored)
+                EXPECT_EQ(ReadFile(UserFile()), settings);
+            else
+                EXPECT_FALSE(fs::exists(UserFile()));
+        }
+    }
+}
+
+TEST_F(PluginHostCalls, AConnectedCallSavesTheSettingsItLoaded)
+{
+    const std::string database = NewDatabase();
+    for (bool print : {false, true}) {
+        SCOPED_TRACE(print ? "qv_execute" : "qv_configure");
+        std::ofstream(UserFile(), std::ios::binary)
+            << "TemplateName=/srv/reports/t.zip\nWindowTop=12\n";
+        {
+            // A refused call first: the next one connects afresh.
+            CapturedLog quiet;
+            WorkingCall(print, database, "wrong");
+        }
+        CapturedLog log;
+        ModalWatcher watcher;
+        EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password), 0);
+        for (const auto& record : log.records)
+            EXPECT_GT(record.level, wxLOG_Error) << record.text;
+
+        const std::string saved = ReadFile(UserFile());
+        for (const char* value : {"WindowLeft=0", "WindowTop=12", "DisplayField=",
+                                  "TemplateName=/srv/reports/t.zip", "PrintPreview=0"})
+            EXPECT_NE(saved.find(value), std::string::npos) << value << " in:\n" << saved;
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 //   qvhost [--stderr-log] configure SERVER DATABASE USER
 //   qvhost [--stderr-log] print SERVER DATABASE USER SERIAL YEAR MONTH DAY
 //   qvhost sample SERVER DATABASE USER
+//   qvhost check SERVER DATABASE USER
 //
 // The password comes from QV_PASSWORD or a prompt (never from the command line). The
 // plug-in is the file named by QV_PLUGIN, else the one this program was built with. An
@@ -22,6 +23,7 @@
 #include "host/password.h"
 #include "host/plugin_library.h"
 #include "host/sample_database.h"
+#include "database/database.h"
 #include "plugin/icon_xpm.h"
 
 namespace {
@@ -36,6 +38,7 @@ void PrintUsage()
                "  qvhost [--stderr-log] configure SERVER DATABASE USER\n"
                "  qvhost [--stderr-log] print SERVER DATABASE USER SERIAL YEAR MONTH DAY\n"
                "  qvhost sample SERVER DATABASE USER\n"
+               "  qvhost check SERVER DATABASE USER\n"
                "The password is read from QV_PASSWORD or asked for; --stderr-log shows the\n"
                "plug-in's error log on standard error only, for unattended runs.\n",
                stderr);
@@ -110,6 +113,35 @@ int BuildSample(const wxString& server, const wxString& database, const wxString
     return 0;
 }
 
+// Connects through the plug-in's database object, as the working calls do, and shows what
+// the connection found.
+int CheckConnection(const wxString& server, const wxString& database, const wxString& user)
+{
+    TQuorvanDatabase db;
+    db.ServerName = server;
+    db.DatabaseName = database;
+    db.UserName = user;
+    db.UserPassword = wxString(ReadPassword());
+    const int code = db.ConnectDatabase();
+    if (code != DBERR_NONE) {
+        db.ProcessError(code);
+        db.DisconnectDatabase();
+        return 1;
+    }
+    int version = 0;
+    try {
+        version = db.GetDBVersion(db.Database);
+    } catch (const IBPP::Exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.ErrorMessage());
+    }
+    wxPrintf("connected to:   %s\n", server.empty() ? database : server + ":" + database);
+    wxPrintf("server version: %s\n", db.GetServerVersion());
+    wxPrintf("user:           %s (%s, group %d)\n", db.UserName, db.UserFullName, db.UserGroup);
+    wxPrintf("schema version: %d (0x%x)\n", version, version);
+    db.DisconnectDatabase();
+    return 0;
+}
+
 bool ToInt(const wxString& text, int* value)
 {
     long number = 0;
@@ -159,6 +191,11 @@ private:
             if (count != 3)
                 return Usage();
             return BuildSample(args_[1], args_[2], args_[3]);
+        }
+        if (command == "check") {
+            if (count != 3)
+                return Usage();
+            return CheckConnection(args_[1], args_[2], args_[3]);
         }
         if (command != "describe" && command != "about" && command != "configure" &&
             command != "print")

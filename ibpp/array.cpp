@@ -325,13 +325,8 @@ Ptr<IArray> ArrayFactory(Ptr<IDatabase> database, Ptr<ITransaction> transaction)
 {
     const char* context = "ArrayFactory";
     LoadClientLibrary();
-    auto db = std::dynamic_pointer_cast<DatabaseImpl>(database.shared());
-    auto tr = std::dynamic_pointer_cast<TransactionImpl>(transaction.shared());
-    if (!db || !tr)
-        throw LogicException(context, "A database and a transaction are needed.");
-    if (tr->Database() != db)
-        throw LogicException(context, "The transaction belongs to another database.");
-    return Ptr<IArray>(std::make_shared<ArrayImpl>(db, tr));
+    WorkingPair pair = ResolveWorkingPair(context, database, transaction);
+    return Ptr<IArray>(std::make_shared<ArrayImpl>(pair.database, pair.transaction));
 }
 
 }  // namespace IBPP

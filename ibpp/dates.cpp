@@ -13,7 +13,9 @@ const int kEngineEpochOffset = 15019;     // ISC_DATE of 31 December 1899
 const int kTicksPerDay = 24 * 3600 * 10000;
 
 // Days from 1 March of year 0 (a convenient epoch for leap days) to the given date.
-long DaysFromCivil(int year, int month, int day)
+// Evaluated at compile time for the constants below, so that dates made during static
+// construction elsewhere never see them unset.
+constexpr long DaysFromCivil(int year, int month, int day)
 {
     year -= month <= 2 ? 1 : 0;
     const long era = (year >= 0 ? year : year - 399) / 400;
@@ -47,9 +49,9 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-const long kBaseDays = DaysFromCivil(1899, 12, 31);
-const long kMinDays = DaysFromCivil(1, 1, 1) - kBaseDays;
-const long kMaxDays = DaysFromCivil(9999, 12, 31) - kBaseDays;
+constexpr long kBaseDays = DaysFromCivil(1899, 12, 31);
+constexpr long kMinDays = DaysFromCivil(1, 1, 1) - kBaseDays;
+constexpr long kMaxDays = DaysFromCivil(9999, 12, 31) - kBaseDays;
 
 }  // namespace
 

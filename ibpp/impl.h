@@ -168,6 +168,15 @@ private:
     isc_tr_handle handle_ = 0;
 };
 
+// The database and transaction that a statement or an array works in: both must be the
+// layer's own, and the transaction must belong to that database.
+struct WorkingPair {
+    std::shared_ptr<DatabaseImpl> database;
+    std::shared_ptr<TransactionImpl> transaction;
+};
+WorkingPair ResolveWorkingPair(const char* context, const Ptr<IDatabase>& database,
+                               const Ptr<ITransaction>& transaction);
+
 // An XSQLDA with room for a given number of variables and a buffer for each.
 class Sqlda {
 public:

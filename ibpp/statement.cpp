@@ -614,13 +614,8 @@ Ptr<IStatement> StatementFactory(Ptr<IDatabase> database, Ptr<ITransaction> tran
 {
     const char* context = "StatementFactory";
     LoadClientLibrary();
-    auto db = std::dynamic_pointer_cast<DatabaseImpl>(database.shared());
-    auto tr = std::dynamic_pointer_cast<TransactionImpl>(transaction.shared());
-    if (!db || !tr)
-        throw LogicException(context, "A database and a transaction are needed.");
-    if (tr->Database() != db)
-        throw LogicException(context, "The transaction belongs to another database.");
-    return Ptr<IStatement>(std::make_shared<StatementImpl>(db, tr));
+    WorkingPair pair = ResolveWorkingPair(context, database, transaction);
+    return Ptr<IStatement>(std::make_shared<StatementImpl>(pair.database, pair.transaction));
 }
 
 Ptr<IStatement> StatementFactory(Ptr<IDatabase> database, Ptr<ITransaction> transaction,

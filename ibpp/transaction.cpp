@@ -121,4 +121,16 @@ Ptr<ITransaction> TransactionFactory(Ptr<IDatabase> database, TAM access, TIL is
         std::make_shared<TransactionImpl>(impl, access, isolation, lockResolution, flags));
 }
 
+WorkingPair ResolveWorkingPair(const char* context, const Ptr<IDatabase>& database,
+                               const Ptr<ITransaction>& transaction)
+{
+    WorkingPair pair{std::dynamic_pointer_cast<DatabaseImpl>(database.shared()),
+                     std::dynamic_pointer_cast<TransactionImpl>(transaction.shared())};
+    if (!pair.database || !pair.transaction)
+        throw LogicException(context, "A database and a transaction are needed.");
+    if (pair.transaction->Database() != pair.database)
+        throw LogicException(context, "The transaction belongs to another database.");
+    return pair;
+}
+
 }  // namespace IBPP

@@ -11,6 +11,7 @@ packages=(
   libgtk-3-dev
   xvfb xauth xdotool openbox imagemagick poppler-utils
   fonts-liberation
+  locales
   zip unzip
 )
 

@@ -11,6 +11,7 @@
 # afterwards. The configuration call saves the plug-in's settings in $HOME/.vuvuvuvizo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/xvfb.sh
 
 scripts/install-deps.sh
 
@@ -43,27 +44,16 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 if [ -z "${DISPLAY:-}" ]; then
-  display_file="$work/xvfb-display"
-  : >"$display_file"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$display_file" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$display_file" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-  fi
-  export DISPLAY=":$(head -n 1 "$display_file")"
+  start_xvfb "$work"
 fi
 
 sample="$work/sample.fdb"
 rm -f "$sample"
 echo "== building the sample database"
 "${host[@]}" sample "" "$sample" SYSDBA
+
+echo "== the database object connects to it"
+"${host[@]}" check "" "$sample" SYSDBA
 
 echo "== the plug-in describes itself"
 "${host[@]}" describe "$work/vuvuvuvizo-icon.png"

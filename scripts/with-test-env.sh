@@ -10,6 +10,7 @@
 #
 #   scripts/with-test-env.sh ctest --test-dir build --output-on-failure
 set -euo pipefail
+source "$(dirname "$0")/lib/xvfb.sh"
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARG...]" >&2
@@ -32,8 +33,11 @@ xvfb_pid=""
 
 cleanup() {
   local status=$?
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  local pid
+  for pid in $server_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   if [ -n "${QV_KEEP_TEST_ENV:-}" ]; then
     echo "test environment kept in $run_dir" >&2
   else
@@ -93,21 +97,7 @@ for _ in $(seq 1 100); do
 done
 
 # ---- the X server ----------------------------------------------------------------------
-exec 5>"$run_dir/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run_dir/xvfb.out" 2>&1 &
-xvfb_pid=$!
-exec 5>&-
-for _ in $(seq 1 100); do
-  [ -s "$run_dir/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$run_dir/display" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$run_dir/xvfb.out" >&2
-  exit 1
-fi
-
-export DISPLAY=":$(head -n 1 "$run_dir/display")"
+start_xvfb "$run_dir"
 export QV_FB_HOST=127.0.0.1
 export QV_FB_PORT="$port"
 export QV_FB_PASSWORD="$password"

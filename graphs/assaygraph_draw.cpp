@@ -6,6 +6,8 @@
 #include <wx/dc.h>
 #include <wx/pen.h>
 
+#include "graphs/timegraph_drawing.h"
+
 namespace {
 
 // r(v): the drawing's sizes are the scaled values rounded half away from zero.
@@ -231,9 +233,10 @@ void TAssayGraph::DrawAssayHist(wxDC* dc, int minGap, float scale)
             }
         }
 
+        // A value far off the scale is held where the clipping still copes with it.
         int y[4];
         for (int i = 0; i < 4; i++)
-            y[i] = int(GraphBottom - ScreenFloat[series[i]][c] * f[i]);
+            y[i] = timegraph_drawing::ValueY(GraphBottom, ScreenFloat[series[i]][c], f[i]);
         previousHadBars = false;
 
         if (c - p > minGap) {

@@ -95,6 +95,10 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
     wxString descList;
     int descCount = 0;
     GetDescFieldList(&descList, &descCount);
+    // A listing that failed half-way lacks its closing blank, and its last name would run
+    // into FROM: the load is to go on with the names it did get.
+    if (!descList.EndsWith(wxT(" ")))
+        descList += wxT(" ");
     const std::string descText = wx2std(descList, &wxConvUTF8);
 
     // Row variables outlive their row: a column read without a NULL test keeps what the

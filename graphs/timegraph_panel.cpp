@@ -16,7 +16,7 @@
 namespace {
 
 // The smallest visible window, as a fraction of the time range.
-constexpr double kMinZoom = 1.0 / 256;
+constexpr float kMinZoom = 1.0f / 256;
 
 }  // namespace
 
@@ -189,19 +189,21 @@ void TTimeGraphPanel::OnMouseUp(wxMouseEvent& event)
     SelEndX = ClampedToPlot(event.GetX(), *Graph);
     SelEndY = event.GetY();
 
-    const double width = Graph->GraphWidth;
+    const int width = Graph->GraphWidth;
     // A plot without columns has no time under the pointer: the window stays as it is.
     if (width > 0) {
-        const double p = Graph->Position;
-        const double z = Graph->Zoom;
-        double zoom = std::abs(SelStartX - SelEndX) / width * z;
+        // In single precision, the precision the window is kept in.
+        const float p = Graph->Position;
+        const float z = Graph->Zoom;
+        float zoom = static_cast<float>(std::abs(SelStartX - SelEndX)) / width * z;
         if (zoom < kMinZoom)
             zoom = kMinZoom;
-        double position = p + (std::min(SelStartX, SelEndX) - Graph->GraphLeft) / width * z;
+        float position =
+            p + static_cast<float>(std::min(SelStartX, SelEndX) - Graph->GraphLeft) / width * z;
         // The end of the window may pass the end of the range a little, its start not.
-        position = std::clamp(position, 0.0, 1.0);
-        Graph->Position = float(position);
-        Graph->Zoom = float(zoom);
+        position = std::clamp(position, 0.0f, 1.0f);
+        Graph->Position = position;
+        Graph->Zoom = zoom;
     }
     ZoomMode = false;
     Selecting = false;
@@ -211,25 +213,28 @@ void TTimeGraphPanel::OnMouseUp(wxMouseEvent& event)
 
 void TTimeGraphPanel::OnMouseWheel(wxMouseEvent& event)
 {
-    const double p = Graph->Position;
-    const double z = Graph->Zoom;
+    const float p = Graph->Position;
+    const float z = Graph->Zoom;
     const int span = Graph->GraphRight - Graph->GraphLeft;
-    // Without plot columns the wheel zooms around the middle of the window.
-    const double centre =
-        span > 0 ? p + z * (event.GetX() - Graph->GraphLeft) / span : p + z * 0.5;
+    // The time under the pointer, in single precision like the window. Without plot
+    // columns the wheel zooms around the middle of the window.
+    const float centre = span > 0 ? p + z * (event.GetX() - Graph->GraphLeft) / span
+                                  : static_cast<float>(p + z * 0.5);
 
-    double zoom = event.GetWheelRotation() > 0 ? z * 0.7 : z / 0.7;
+    // The factors are doubles and each result is stored as a float; the new window is
+    // centred with the zoom as stored, and pushed back inside with the stored values.
+    float& zoom = Graph->Zoom;
+    float& position = Graph->Position;
+    zoom = static_cast<float>(event.GetWheelRotation() > 0 ? z * 0.7 : z / 0.7);
     if (zoom < kMinZoom)
         zoom = kMinZoom;
     if (zoom > 1)
         zoom = 1;
-    double position = centre - zoom * 0.5;
+    position = static_cast<float>(centre - zoom * 0.5);
     if (position + zoom > 1)
         position = 1 - zoom;
     if (position < 0)
         position = 0;
-    Graph->Zoom = float(zoom);
-    Graph->Position = float(position);
     Paint(false, true);
     SendZoomExtEvent();
 }

@@ -11,6 +11,7 @@
 // The password comes from QV_PASSWORD or a prompt (never from the command line). The
 // plug-in is the file named by QV_PLUGIN, else the one this program was built with. An
 // empty SERVER ("") opens DATABASE through the embedded engine.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -145,7 +146,7 @@ int CheckConnection(const wxString& server, const wxString& database, const wxSt
 bool ToInt(const wxString& text, int* value)
 {
     long number = 0;
-    if (!text.ToLong(&number))
+    if (!text.ToLong(&number) || number < INT_MIN || number > INT_MAX)
         return false;
     *value = static_cast<int>(number);
     return true;

@@ -5,13 +5,15 @@
 
 #include <wx/confbase.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 
 namespace {
 
 // Windows keeps these settings in the registry. Here the toolkit's configuration class is
 // the file-based one: the user's file ($HOME/.vuvuvuvizo) takes every write, and the
 // machine-wide file (/etc/vuvuvuvizo.conf) is only read, as a fallback for values the user
-// has not stored. The vendor name stays empty so that the toolkit takes the host's.
+// has not stored. The vendor name stays empty so that the toolkit takes the host's; unlike
+// a registry key, the files' names do not depend on it.
 std::unique_ptr<wxConfigBase> OpenStore()
 {
     return std::make_unique<wxFileConfig>("vuvuvuvizo", wxEmptyString, wxEmptyString,
@@ -47,13 +49,17 @@ void TQuorvanOptions::InitDefaults()
     PrintPreview = false;
 }
 
+// The settings store reports nothing: the file-based store would otherwise log a
+// hand-edited line it cannot parse, or a user's file it cannot write, to the host's log.
 void TQuorvanOptions::Load()
 {
+    wxLogNull quiet;
     Load(*OpenStore());
 }
 
 void TQuorvanOptions::Save()
 {
+    wxLogNull quiet;
     // The file is written when the store is destroyed, at the end of this statement.
     Save(*OpenStore());
 }

@@ -13,6 +13,7 @@ packages=(
   fonts-liberation
   locales
   zip unzip
+  python3
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #  - a Firebird 3 server of its own on 127.0.0.1 (Debian's binaries, a private root folder
 #    with its own configuration, security database, lock folder and port), whose SYSDBA
 #    password is generated for this run and never written anywhere but the private root;
+#  - a second private root for the tests' own embedded engine, with a copy of that
+#    security database, so that no test reads the machine's;
 #  - an X server (Xvfb) for the tests that draw or open windows;
 #  - a private HOME, so that settings written by the tests never touch the user's.
 # The command sees QV_FB_HOST, QV_FB_PORT, QV_FB_PASSWORD, QV_FB_DATA and DISPLAY, and its
@@ -52,12 +54,20 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
 }
 
+# A Firebird root folder of our own: Debian's binaries, plugins and messages, and an empty
+# alias list; its firebird.conf and security database are written by the caller.
+make_fb_root() {
+  local root=$1 entry
+  mkdir -p "$root"
+  for entry in UDF intl lib plugins include firebird.msg plugins.conf fbtrace.conf; do
+    if [ -e "$fb_lib/$entry" ]; then ln -s "$fb_lib/$entry" "$root/$entry"; fi
+  done
+  : > "$root/databases.conf"
+}
+
 # ---- the private Firebird root ---------------------------------------------------------
+make_fb_root "$fb_root"
 mkdir -p "$fb_root/lock" "$fb_root/tmp" "$run_dir/data" "$run_dir/home" "$run_dir/client-lock"
-for entry in UDF intl lib plugins include firebird.msg plugins.conf fbtrace.conf; do
-  [ -e "$fb_lib/$entry" ] && ln -s "$fb_lib/$entry" "$fb_root/$entry"
-done
-: > "$fb_root/databases.conf"
 
 # The security database starts as a copy of Debian's; where it cannot be read (a user
 # outside the firebird group), a fresh one is made, which the SRP user manager fills.
@@ -82,6 +92,19 @@ printf "create or alter user SYSDBA password '%s';\ncommit;\n" "$password" |
   FIREBIRD="$fb_root" FIREBIRD_LOCK="$fb_root/lock" \
   isql-fb -q -user SYSDBA "$fb_root/security3.fdb" >/dev/null
 
+# ---- the root of the tests' embedded engine --------------------------------------------
+# Embedded, the services manager reads the security database of its root, by default the
+# machine's, which a user outside the firebird group cannot open. The tests' engine gets a
+# root of its own with a copy of the server's security database (the server keeps its own
+# file open, so the two cannot share it).
+client_root="$run_dir/client"
+make_fb_root "$client_root"
+cp "$fb_root/security3.fdb" "$client_root/security3.fdb"
+cat > "$client_root/firebird.conf" <<EOF
+SecurityDatabase = $client_root/security3.fdb
+UdfAccess = None
+EOF
+
 FIREBIRD="$fb_root" FIREBIRD_LOCK="$fb_root/lock" FIREBIRD_TMP="$fb_root/tmp" \
   "$fb_server" >"$run_dir/firebird.out" 2>&1 &
 server_pid=$!
@@ -102,7 +125,9 @@ export QV_FB_HOST=127.0.0.1
 export QV_FB_PORT="$port"
 export QV_FB_PASSWORD="$password"
 export QV_FB_DATA="$run_dir/data"
-# The embedded engine of the tests keeps its locks apart from the server's.
+# The embedded engine of the tests has a root of its own and keeps its locks apart from
+# the server's.
+export FIREBIRD="$client_root"
 export FIREBIRD_LOCK="$run_dir/client-lock"
 export HOME="$run_dir/home"
 export TMPDIR="$run_dir/tmp"

@@ -345,6 +345,26 @@ TEST(AssayDraw, SingleAssaysGetBarsBeyondMinGapAndPlusMarksOtherwise)
     EXPECT_FALSE(Near(image, L + 50 + 2, yOf(2), k_light, 60));
 }
 
+TEST(AssayDraw, ValueFarAboveTheScaleLeavesNoMarkInsideThePlot)
+{
+    TAssayGraph graph;
+    graph.SelectGraphs(GRAPH_K);
+    Layout(graph);
+    // An assay too close to the day's start for bars, holding a value no scale reaches,
+    // then one of a new group: the first gets its plus mark, far above the plot.
+    PutSingleAssay(graph, SecondOfColumn(graph, 20), FLAG_ASSAY_GROUP, 1e30f);
+    PutSingleAssay(graph, SecondOfColumn(graph, 60), FLAG_ASSAY_GROUP, 1);
+    const wxImage image = Render(graph);
+    ASSERT_EQ(graph.Scales[2].FullScale, 100000);
+    const int x = graph.GraphLeft + 20;
+    EXPECT_EQ(Count(image, x - 3, graph.GraphTop + 1, x + 4, kHeight,
+                    [&](int px, int py) {
+                        return Near(image, px, py, k_light, 30) ||
+                               Near(image, px, py, k_dark, 30);
+                    }),
+              0);
+}
+
 TEST(AssayDraw, LargerScaleDrawsThickerAndStaysInsideTheArea)
 {
     TAssayGraph graph;

@@ -441,6 +441,59 @@ TEST(AssayLoadFailures, FailureInTheAssayQueryKeepsWhatWasLoaded)
     DB.DisconnectDatabase();
 }
 
+TEST(AssayLoadFailures, ListingThatFailsHalfWayLoadsWithTheNamesItGot)
+{
+    const std::string path = qvtest::NewDatabasePath("assay-desc-trap");
+    qvsample::Schema schema;
+    schema.listDescriptions = false;
+    int surveyId = 0;
+    {
+        SampleDatabase db(TargetFor(path), schema);
+        surveyId = AddSurveyRow(db, "X", At(8, 0, 0), 1, { { 5, 6 }, 1, 2, {} }, "a note");
+        AddAssayRow(db, "X", At(9, 0, 0), 0, Assay(), "a remark");
+        db.Close();
+    }
+    {
+        // The list of description columns as a view whose second row the server cannot
+        // compute: NOTE is read, then the listing fails.
+        const qvsample::Target target = TargetFor(path);
+        IBPP::Database db = IBPP::DatabaseFactory(target.server, target.path, target.user,
+                                                  target.password);
+        db->Connect();
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        IBPP::Statement st = IBPP::StatementFactory(db, tr);
+        tr->Start();
+        st->Execute("DROP TABLE DB_MEAS_DESCRIPTION");
+        st->Execute("CREATE TABLE DESC_SOURCE (POS INTEGER, NAME VARCHAR(31))");
+        st->Execute("CREATE VIEW DB_MEAS_DESCRIPTION (NAME) AS SELECT IIF(1 / (2 - POS) = 0,"
+                    " NAME, NAME) FROM DESC_SOURCE ORDER BY POS");
+        tr->Commit();
+        tr->Start();
+        st->Execute("INSERT INTO DESC_SOURCE VALUES (1, 'NOTE')");
+        st->Execute("INSERT INTO DESC_SOURCE VALUES (2, 'REMARK')");
+        tr->Commit();
+        db->Disconnect();
+    }
+    ASSERT_EQ(ConnectGlobal(path), 0);
+    CountingGraph graph;
+    testing::internal::CaptureStdout();
+    graph.LoadFromDB(Day(2024, 6, 11), wxT("X"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("divide"), std::string::npos) << out;
+
+    std::map<int, int> actual;
+    for (int t = 0; t < graph.TimeLength; t++)
+        if (graph.TimeFlags[t] != 0)
+            actual[t] = graph.TimeFlags[t];
+    // NOTE was listed and marks the survey record; REMARK was not and the assay has none.
+    const std::map<int, int> expected = {
+        { Second(8, 0, 0), S | SG | N }, { Second(8, 0, 1), S }, { Second(9, 0, 0), A | AG | ST } };
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(graph.TimeInt[2][Second(8, 0, 0)], surveyId);
+    EXPECT_EQ(graph.refreshes, 1);
+    DB.DisconnectDatabase();
+}
+
 TEST(AssayLoadFailures, DescriptionListHoldsOnlyPlainNames)
 {
     const std::string path = qvtest::NewDatabasePath("assay-desc");

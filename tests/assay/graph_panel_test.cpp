@@ -2,6 +2,7 @@
 // (xdotool through the X test extension): wheel zoom, drag zoom and its notification.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -152,6 +153,40 @@ TEST_F(GraphPanel, WheelZoomsAroundThePointerWithinItsLimits)
     EXPECT_EQ(graph.Position, 0.0f);
 }
 
+// The window after one wheel step at x as the panel must work it out: the window is kept
+// in floats, the factors 0.7 and 0.5 are doubles, and the new window is centred with the
+// zoom as stored.
+void StepWheel(const TTimeGraph& g, float& position, float& zoom, int x, bool in)
+{
+    const float c = position + zoom * (x - g.GraphLeft) / (g.GraphRight - g.GraphLeft);
+    zoom = float(in ? zoom * 0.7 : zoom / 0.7);
+    zoom = std::min(std::max(zoom, kMinZoom), 1.0f);
+    position = float(c - zoom * 0.5);
+    if (position + zoom > 1)
+        position = 1 - zoom;
+    if (position < 0)
+        position = 0;
+}
+
+TEST_F(GraphPanel, WheelStepsAreExactInSinglePrecision)
+{
+    const int L = graph.GraphLeft, W = graph.GraphWidth;
+    const struct {
+        int x;
+        bool in;
+    } steps[] = { { L + W / 3, true }, { L + 2 * W / 3 + 5, true }, { L + 7, false },
+                  { L + W / 2 + 1, true }, { graph.GraphRight - 1, true } };
+    float position = graph.Position, zoom = graph.Zoom;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.x);
+        Wheel(step.x, step.in ? 4 : 5);
+        StepWheel(graph, position, zoom, step.x, step.in);
+        EXPECT_EQ(graph.Zoom, zoom);
+        EXPECT_EQ(graph.Position, position);
+        ExpectWindowInLimits();
+    }
+}
+
 TEST_F(GraphPanel, DragZoomEitherWayGivesTheDraggedSpanOnce)
 {
     const int L = graph.GraphLeft, W = graph.GraphWidth;
@@ -200,6 +235,17 @@ TEST_F(GraphPanel, ClickWithoutDragZoomsToTheSmallestWindow)
     EXPECT_EQ(zoomEvents, 1);
     EXPECT_EQ(graph.Zoom, kMinZoom);
     EXPECT_NEAR(graph.Position, float(W / 2) / W, 1e-6);
+
+    // Once more inside that window: the start moves by the clicked fraction of it, worked
+    // out in floats as the window is kept.
+    const float position = graph.Position;
+    panel->ZoomExt(true);
+    Xdotool("mousemove " + At(L + W / 3, Middle()) + " click 1");
+    EXPECT_TRUE(PumpUntil([&] { return zoomEvents > 1; }));
+    Pump(150);
+    EXPECT_EQ(zoomEvents, 2);
+    EXPECT_EQ(graph.Zoom, kMinZoom);
+    EXPECT_EQ(graph.Position, position + float(W / 3) / W * kMinZoom);
 }
 
 TEST_F(GraphPanel, DragBeyondBothEdgesKeepsTheWindowAndStillNotifies)

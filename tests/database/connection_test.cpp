@@ -30,6 +30,22 @@ TEST(Connect, ConnectsAsAdministratorAndDisconnects)
     EXPECT_FALSE(db.Database);
     EXPECT_TRUE(db.UserFullName.empty());
     EXPECT_EQ(db.DisconnectDatabase(), DBERR_NONE);
+
+    // Once the server keeps names for the administrator, they are the display name. This
+    // stays inside one test: no other test may see the administrator's names changed.
+    ASSERT_TRUE(db.ModifyUser("SYSDBA", "Ada", "Lovelace", "", 0)) << LastDBError;
+    const int code = db.ConnectDatabase();
+    const wxString fullName = db.UserFullName;
+    if (code == DBERR_NONE) {
+        IBPP::Transaction tr = IBPP::TransactionFactory(db.Database);
+        tr->Start();
+        IBPP::StatementFactory(db.Database, tr)
+            ->Execute("ALTER USER SYSDBA FIRSTNAME '' LASTNAME ''");
+        tr->Commit();
+    }
+    db.DisconnectDatabase();
+    ASSERT_EQ(code, DBERR_NONE) << LastDBError;
+    EXPECT_EQ(fullName, "Lovelace Ada");
     EXPECT_TRUE(DropsCleanly(path));
 }
 

@@ -68,7 +68,7 @@ TEST(ServerUsers, ANamedUserConnectsWithTheirDisplayName)
 {
     TQuorvanDatabase& admin = Administrator();
     const wxString name = UniqueUser("NAMED");
-    ASSERT_TRUE(admin.AddUser(name, "Petr", "Svoboda", "named-secret", 0)) << LastDBError;
+    ASSERT_TRUE(admin.AddUser(name, "Petr", "Svoboda", "named-secret", 12)) << LastDBError;
     const std::string path = qvtest::MakeServerDatabase("named-user");
 
     TQuorvanDatabase db;
@@ -77,12 +77,15 @@ TEST(ServerUsers, ANamedUserConnectsWithTheirDisplayName)
     db.UserPassword = "named-secret";
     const int code = db.ConnectDatabase();
     const wxString fullName = db.UserFullName;
+    const int group = db.UserGroup;
     db.DisconnectDatabase();
     admin.DeleteUser(name);
 
     EXPECT_EQ(code, DBERR_NONE) << LastDBError;
-    // The server shows a user their own record: last name, a blank, first name.
+    // The server shows a user their own record: last name, a blank, first name; and the
+    // group the account was given.
     EXPECT_EQ(fullName, "Svoboda Petr");
+    EXPECT_EQ(group, 12);
     EXPECT_TRUE(qvtest::DropsCleanly(path));
 }
 

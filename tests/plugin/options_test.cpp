@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 
 #include "plugin/options.h"
 #include "tests/support/firebird_env.h"
@@ -153,6 +155,44 @@ TEST_F(PluginSettings, UnreadableValuesLeaveTheirFields)
         EXPECT_EQ(options.WindowTop, 8);
         EXPECT_TRUE(options.PrintPreview);
     }
+}
+
+// Keeps every message logged while it is the active log target.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
+
+    std::vector<wxString> texts;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override
+    {
+        texts.push_back(text);
+    }
+
+private:
+    wxLog* previous_;
+};
+
+// The host's log shows nothing of the store's: not the lines of a hand-edited file that
+// cannot be parsed, nor a user's file that cannot be written.
+TEST_F(PluginSettings, TheStoreLogsNothing)
+{
+    LogRecorder log;
+    WriteFile(UserFile(), "a line without a value\n[unclosed\nWindowTop=5\n");
+    TQuorvanOptions options;
+    options.Load();
+    EXPECT_EQ(options.WindowTop, 5) << "the readable value is still read";
+
+    // A HOME below a plain file: no settings file can be written there, not even by root.
+    const fs::path notAFolder = home_ / "file";
+    WriteFile(notAFolder, "");
+    setenv("HOME", (notAFolder / "home").c_str(), 1);
+    options.Save();
+
+    wxLog::FlushActive();
+    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
 }
 
 // The machine-wide file cannot be moved for a test (it is /etc/vuvuvuvizo.conf), so the

@@ -19,11 +19,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
+#include "bench/bench_toolkit.h"
 #include "graphs/assaygraph.h"
 #include "host/sample_database.h"
 #include "plugin/globals.h"
@@ -124,22 +123,13 @@ double DrawMs(TAssayGraph& graph, int width, int height, float scale)
     });
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit could not start (is DISPLAY set?)\n");
+    const BenchToolkit toolkit(argc, argv);
+    if (!toolkit.Started())
         return 2;
-    }
 
     const std::string server = Env("QV_FB_HOST") + "/" + Env("QV_FB_PORT");
     const std::string password = Env("QV_FB_PASSWORD");
@@ -223,7 +213,5 @@ int main(int argc, char** argv)
     DB.DisconnectDatabase();
     std::remove(scriptPath.c_str());
     std::remove(elementsScriptPath.c_str());
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

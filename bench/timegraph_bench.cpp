@@ -15,11 +15,10 @@
 #include <functional>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
+#include "bench/bench_toolkit.h"
 #include "graphs/timegraph.h"
 
 namespace {
@@ -165,28 +164,17 @@ void BenchDrawing(DayGraph& g)
     }
 }
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the toolkit could not start (is DISPLAY set?)\n");
+    const BenchToolkit toolkit(argc, argv);
+    if (!toolkit.Started())
         return 2;
-    }
     {
         DayGraph graph;
         BenchResampling(graph);
         BenchDrawing(graph);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
     return 0;
 }

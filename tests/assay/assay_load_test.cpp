@@ -38,6 +38,16 @@ int Second(int h, int m, int s)
     return h * 3600 + m * 60 + s;
 }
 
+// Every second of the day that carries flags, with its flags.
+std::map<int, int> FlaggedSeconds(const TAssayGraph& graph)
+{
+    std::map<int, int> flagged;
+    for (int t = 0; t < graph.TimeLength; t++)
+        if (graph.TimeFlags[t] != 0)
+            flagged[t] = graph.TimeFlags[t];
+    return flagged;
+}
+
 // What one second of the day must hold after the load; series not named may be anything.
 struct Cell {
     int second;
@@ -321,10 +331,7 @@ TEST_P(AssayLoad, FillsExactlyTheExpectedSeconds)
             EXPECT_EQ(graph.TimeInt[series][cell.second], value)
                 << "int series " << series << " at second " << cell.second;
     }
-    std::map<int, int> actual;
-    for (int t = 0; t < graph.TimeLength; t++)
-        if (graph.TimeFlags[t] != 0)
-            actual[t] = graph.TimeFlags[t];
+    const std::map<int, int> actual = FlaggedSeconds(graph);
     EXPECT_EQ(actual, expected);
 }
 
@@ -429,10 +436,7 @@ TEST(AssayLoadFailures, FailureInTheAssayQueryKeepsWhatWasLoaded)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
 
-    std::map<int, int> actual;
-    for (int t = 0; t < graph.TimeLength; t++)
-        if (graph.TimeFlags[t] != 0)
-            actual[t] = graph.TimeFlags[t];
+    const std::map<int, int> actual = FlaggedSeconds(graph);
     const std::map<int, int> expected = {
         { Second(8, 0, 0), S | SG }, { Second(8, 0, 1), S }, { Second(8, 10, 0), S },
         { Second(9, 0, 0), A | AG | ST }, { Second(9, 1, 0), A | ST } };
@@ -481,10 +485,7 @@ TEST(AssayLoadFailures, ListingThatFailsHalfWayLoadsWithTheNamesItGot)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
 
-    std::map<int, int> actual;
-    for (int t = 0; t < graph.TimeLength; t++)
-        if (graph.TimeFlags[t] != 0)
-            actual[t] = graph.TimeFlags[t];
+    const std::map<int, int> actual = FlaggedSeconds(graph);
     // NOTE was listed and marks the survey record; REMARK was not and the assay has none.
     const std::map<int, int> expected = {
         { Second(8, 0, 0), S | SG | N }, { Second(8, 0, 1), S }, { Second(9, 0, 0), A | AG | ST } };

@@ -46,6 +46,19 @@ int SecondOfDay(const IBPP::Timestamp& stamp)
     return stamp.Hours() * 3600 + stamp.Minutes() * 60 + stamp.Seconds();
 }
 
+// Reads the position that a row's GPS_ID column (`gpsColumn`) points to, from the three
+// columns after it; a row without a position keeps 0 and gives false.
+bool ReadPosition(IBPP::IStatement& st, int gpsColumn, double* lat, double* lon, double* alt)
+{
+    *lat = *lon = *alt = 0;
+    if (st.IsNull(gpsColumn))
+        return false;
+    st.Get(gpsColumn + 1, *lat);
+    st.Get(gpsColumn + 2, *lon);
+    st.Get(gpsColumn + 3, *alt);
+    return true;
+}
+
 // True when any of the description columns from `first` on is not NULL.
 bool HasNote(IBPP::IStatement& st, int first, int count)
 {
@@ -130,20 +143,14 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
         int previousGroup = -1;
         ar->Describe("DB_SURVEY_RESULTS", "SAMPLES");
         while (st->Fetch()) {
-            double lat = 0, lon = 0, alt = 0;
-            bool hasPosition = false;
+            double lat, lon, alt;
             st->Get(1, id);
             st->Get(2, group);
             st->Get(3, stamp);
             st->Get(4, numSamples);
             st->Get(5, scanPeriod);
             st->Get(6, ar);
-            if (!st->IsNull(7)) {
-                hasPosition = true;
-                st->Get(8, lat);
-                st->Get(9, lon);
-                st->Get(10, alt);
-            }
+            const bool hasPosition = ReadPosition(*st, 7, &lat, &lon, &alt);
             const bool hasNote = HasNote(*st, 11, descCount);
             ar->ReadTo(IBPP::adInt32, samples, samples_per_record);
 
@@ -179,8 +186,7 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
         st->Execute();
         previousGroup = -1;
         while (st->Fetch()) {
-            double lat = 0, lon = 0, alt = 0;
-            bool hasPosition = false;
+            double lat, lon, alt;
             st->Get(1, id);
             st->Get(2, group);
             st->Get(3, stamp);
@@ -192,12 +198,7 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
             st->Get(11, thCpm);
             st->Get(12, dose);
             st->Get(13, DoseUnit);
-            if (!st->IsNull(14)) {
-                hasPosition = true;
-                st->Get(15, lat);
-                st->Get(16, lon);
-                st->Get(17, alt);
-            }
+            const bool hasPosition = ReadPosition(*st, 14, &lat, &lon, &alt);
 
             const int s = SecondOfDay(stamp);
             if (s >= TimeLength)

@@ -38,6 +38,33 @@ int Second(int h, int m, int s)
     return h * 3600 + m * 60 + s;
 }
 
+// Changes a fixture's schema behind the builder's back: each batch of statements runs and
+// commits in a transaction of its own.
+void AlterDatabase(const std::string& path, const std::vector<std::vector<std::string>>& batches)
+{
+    const qvsample::Target target = TargetFor(path);
+    IBPP::Database db =
+        IBPP::DatabaseFactory(target.server, target.path, target.user, target.password);
+    db->Connect();
+    IBPP::Transaction tr = IBPP::TransactionFactory(db);
+    IBPP::Statement st = IBPP::StatementFactory(db, tr);
+    for (const auto& batch : batches) {
+        tr->Start();
+        for (const std::string& sql : batch)
+            st->Execute(sql);
+        tr->Commit();
+    }
+    db->Disconnect();
+}
+
+// Loads the test day of instrument X and returns what the load wrote to standard output.
+std::string LoadCapturingOutput(TAssayGraph& graph)
+{
+    testing::internal::CaptureStdout();
+    graph.LoadFromDB(Day(2024, 6, 11), wxT("X"));
+    return testing::internal::GetCapturedStdout();
+}
+
 // Every second of the day that carries flags, with its flags.
 std::map<int, int> FlaggedSeconds(const TAssayGraph& graph)
 {
@@ -386,9 +413,7 @@ TEST(AssayLoadFailures, SamplesOfAnotherSizeEndTheLoadAtTheFirstSurveyRecord)
     }
     ASSERT_EQ(ConnectGlobal(path), 0);
     CountingGraph graph;
-    testing::internal::CaptureStdout();
-    graph.LoadFromDB(Day(2024, 6, 11), wxT("X"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("Wrong count of array elements"), std::string::npos) << out;
     EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(CellsWithFlags(graph), 0);
@@ -410,30 +435,15 @@ TEST(AssayLoadFailures, FailureInTheAssayQueryKeepsWhatWasLoaded)
         AddAssayRow(db, "X", At(9, 3, 0), 0, Assay());
         db.Close();
     }
-    {
-        // A description column that the server cannot compute for one measurement: its
-        // row fails while it is fetched, in the middle of the assay query.
-        const qvsample::Target target = TargetFor(path);
-        IBPP::Database db = IBPP::DatabaseFactory(target.server, target.path, target.user,
-                                                  target.password);
-        db->Connect();
-        IBPP::Transaction tr = IBPP::TransactionFactory(db);
-        tr->Start();
-        IBPP::Statement st = IBPP::StatementFactory(db, tr);
-        st->Execute("ALTER TABLE DB_MEAS ADD TRAP COMPUTED BY (IIF(1 / (ID - " +
-                    std::to_string(trapId) +
-                    ") = 0, CAST(NULL AS VARCHAR(8)), CAST(NULL AS VARCHAR(8))))");
-        tr->Commit();
-        tr->Start();
-        st->Execute("INSERT INTO DB_MEAS_DESCRIPTION (NAME) VALUES ('TRAP')");
-        tr->Commit();
-        db->Disconnect();
-    }
+    // A description column that the server cannot compute for one measurement: its row
+    // fails while it is fetched, in the middle of the assay query.
+    AlterDatabase(path, {
+        { "ALTER TABLE DB_MEAS ADD TRAP COMPUTED BY (IIF(1 / (ID - " + std::to_string(trapId) +
+          ") = 0, CAST(NULL AS VARCHAR(8)), CAST(NULL AS VARCHAR(8))))" },
+        { "INSERT INTO DB_MEAS_DESCRIPTION (NAME) VALUES ('TRAP')" } });
     ASSERT_EQ(ConnectGlobal(path), 0);
     CountingGraph graph;
-    testing::internal::CaptureStdout();
-    graph.LoadFromDB(Day(2024, 6, 11), wxT("X"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
 
     const std::map<int, int> actual = FlaggedSeconds(graph);
@@ -457,32 +467,18 @@ TEST(AssayLoadFailures, ListingThatFailsHalfWayLoadsWithTheNamesItGot)
         AddAssayRow(db, "X", At(9, 0, 0), 0, Assay(), "a remark");
         db.Close();
     }
-    {
-        // The list of description columns as a view whose second row the server cannot
-        // compute: NOTE is read, then the listing fails.
-        const qvsample::Target target = TargetFor(path);
-        IBPP::Database db = IBPP::DatabaseFactory(target.server, target.path, target.user,
-                                                  target.password);
-        db->Connect();
-        IBPP::Transaction tr = IBPP::TransactionFactory(db);
-        IBPP::Statement st = IBPP::StatementFactory(db, tr);
-        tr->Start();
-        st->Execute("DROP TABLE DB_MEAS_DESCRIPTION");
-        st->Execute("CREATE TABLE DESC_SOURCE (POS INTEGER, NAME VARCHAR(31))");
-        st->Execute("CREATE VIEW DB_MEAS_DESCRIPTION (NAME) AS SELECT IIF(1 / (2 - POS) = 0,"
-                    " NAME, NAME) FROM DESC_SOURCE ORDER BY POS");
-        tr->Commit();
-        tr->Start();
-        st->Execute("INSERT INTO DESC_SOURCE VALUES (1, 'NOTE')");
-        st->Execute("INSERT INTO DESC_SOURCE VALUES (2, 'REMARK')");
-        tr->Commit();
-        db->Disconnect();
-    }
+    // The list of description columns as a view whose second row the server cannot
+    // compute: NOTE is read, then the listing fails.
+    AlterDatabase(path, {
+        { "DROP TABLE DB_MEAS_DESCRIPTION",
+          "CREATE TABLE DESC_SOURCE (POS INTEGER, NAME VARCHAR(31))",
+          "CREATE VIEW DB_MEAS_DESCRIPTION (NAME) AS SELECT IIF(1 / (2 - POS) = 0,"
+          " NAME, NAME) FROM DESC_SOURCE ORDER BY POS" },
+        { "INSERT INTO DESC_SOURCE VALUES (1, 'NOTE')",
+          "INSERT INTO DESC_SOURCE VALUES (2, 'REMARK')" } });
     ASSERT_EQ(ConnectGlobal(path), 0);
     CountingGraph graph;
-    testing::internal::CaptureStdout();
-    graph.LoadFromDB(Day(2024, 6, 11), wxT("X"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
 
     const std::map<int, int> actual = FlaggedSeconds(graph);

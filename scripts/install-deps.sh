@@ -30,5 +30,15 @@ export DEBIAN_FRONTEND=noninteractive
 # install; our tests run a private instance of their own, so neither is wanted.
 echo "firebird3.0-server shared/firebird/enabled boolean false" | "${sudo_cmd[@]}" debconf-set-selections || true
 echo "firebird3.0-server shared/firebird/sysdba_password/first_install password" | "${sudo_cmd[@]}" debconf-set-selections || true
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# apt's output goes to a log of its own: a service that a package starts in spite of the
+# above would otherwise keep the caller's output open after we are done.
+log=$(mktemp "${TMPDIR:-/tmp}/qv-install-deps.XXXXXX")
+echo "installing ${missing[*]} (apt's log: $log)"
+if ! { "${sudo_cmd[@]}" apt-get update -q &&
+       "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+     </dev/null >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "installing the packages failed; apt's whole log is $log" >&2
+  exit 1
+fi
+rm -f "$log"

@@ -11,23 +11,30 @@ cd "$(dirname "$0")/.."
 quick=""
 [ "${1:-}" = "--quick" ] && quick=1
 
-scripts/install-deps.sh
+scripts/install-deps.sh </dev/null
 
 jobs=$(nproc)
 
+stage() { echo "== $(date -u +%H:%M:%S) $*"; }
+
+# Each pass has a deadline of its own, so that a test that never ends cannot hold up the
+# whole run; the per-test limit names the test that hangs.
 run_suite() {
   local build_dir=$1; shift
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
-  scripts/with-test-env.sh ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure \
-    --timeout 600
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null </dev/null
+  cmake --build "$build_dir" -j "$jobs" </dev/null
+  stage "tests in $build_dir"
+  timeout --kill-after=30 1800 \
+    scripts/with-test-env.sh ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure \
+    --timeout 300
+  stage "tests in $build_dir done"
 }
 
-echo "== plain build"
+stage "plain build"
 run_suite build
 
 if [ -z "$quick" ]; then
-  echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+  stage "AddressSanitizer and UndefinedBehaviorSanitizer build"
   # Leaks inside the GTK, fontconfig and Firebird client libraries are theirs, not ours;
   # everything else a sanitizer finds stops the test that found it.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

@@ -33,12 +33,46 @@ fb_root="$run_dir/firebird"
 server_pid=""
 xvfb_pid=""
 
+# Whether a process still runs; one that has ended but is not yet reaped (its parent gone,
+# and no init here to reap it) counts as ended.
+running() {
+  local state
+  state=$(sed -n 's/^[0-9]* (.*) \([A-Z]\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# Asks a process to end and waits a little; one that does not end is killed.
+stop_process() {
+  local pid=$1 _
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    running "$pid" || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Processes the command left behind still hold this script's output open, and whoever reads
+# it would wait for them. They are found by the data folder in their environment, which
+# nothing else on the machine has.
+stop_leftovers() {
+  local marker="QV_FB_DATA=$run_dir/data" file pid
+  for file in $(grep -l -z -x -F "$marker" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" != "$$" ] || continue
+    echo "left running by the tests, stopped: $pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" >&2
+    stop_process "$pid"
+  done
+}
+
 cleanup() {
   local status=$?
   local pid
+  stop_leftovers
   for pid in $server_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    stop_process "$pid"
   done
   if [ -n "${QV_KEEP_TEST_ENV:-}" ]; then
     echo "test environment kept in $run_dir" >&2
@@ -134,7 +168,7 @@ export TMPDIR="$run_dir/tmp"
 mkdir -p "$TMPDIR"
 
 set +e
-"$@"
+"$@" </dev/null
 status=$?
 set -e
 exit "$status"

@@ -9,7 +9,7 @@ packages=(
   firebird3.0-server firebird-dev firebird3.0-utils libfbclient2
   libgtest-dev
   libgtk-3-dev
-  xvfb xauth xdotool openbox imagemagick poppler-utils
+  xvfb xauth x11-utils xdotool openbox imagemagick poppler-utils
   fonts-liberation
   locales
   zip unzip

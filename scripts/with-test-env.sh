@@ -13,6 +13,7 @@
 #   scripts/with-test-env.sh ctest --test-dir build --output-on-failure
 set -euo pipefail
 source "$(dirname "$0")/lib/xvfb.sh"
+source "$(dirname "$0")/lib/processes.sh"
 
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARG...]" >&2
@@ -32,26 +33,6 @@ run_dir=$(mktemp -d "${TMPDIR:-/tmp}/qv-test-env.XXXXXX")
 fb_root="$run_dir/firebird"
 server_pid=""
 xvfb_pid=""
-
-# Whether a process still runs; one that has ended but is not yet reaped (its parent gone,
-# and no init here to reap it) counts as ended.
-running() {
-  local state
-  state=$(sed -n 's/^[0-9]* (.*) \([A-Z]\).*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-
-# Asks a process to end and waits a little; one that does not end is killed.
-stop_process() {
-  local pid=$1 _
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do
-    running "$pid" || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 
 # Processes the command left behind still hold this script's output open, and whoever reads
 # it would wait for them. They are found by the data folder in their environment, which

@@ -1,0 +1,3 @@
+#include "printing/qvprint.h"
+
+TAssayGraph* AssayGraph = nullptr;

@@ -1,0 +1,218 @@
+// The configuration call through the real plug-in, loaded the way the host loads it: the
+// refused connection, and the dialog left with Quit or OK, judged by the settings file
+// under the test's own HOME.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/dynload.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+
+#include "host/sample_database.h"
+#include "tests/confdlg/modal_script.h"
+#include "tests/support/firebird_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using confdlgtest::InnermostModalDialog;
+using confdlgtest::ModalScript;
+using confdlgtest::QueueClick;
+
+using ConfigureFn = int (*)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*);
+
+// The dialog's control ids, as the host's tests see them: numbers, not the plug-in's names.
+const int kDescFieldCombo = 1;
+const int kTemplateText = 2;
+const int kOkButton = 4;
+const int kQuitButton = 5;
+const char* const kTitle = "VuVuvuvizo configuration";
+
+class ErrorLog : public wxLog {
+public:
+    ErrorLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~ErrorLog() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            errors.push_back(text);
+    }
+
+private:
+    wxLog* previous_;
+};
+
+std::wstring Wide(const std::string& text)
+{
+    return wxString::FromUTF8(text).ToStdWstring();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::map<std::string, std::string> ReadSettings(const fs::path& path)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(ReadFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+bool ConfigurationWindowExists()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetLabel() == kTitle)
+            return true;
+    return false;
+}
+
+class ConfigureCall : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
+        ASSERT_NE(library_, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        if (library_ != nullptr)
+            library_->UnrefLib();
+        library_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(library_, nullptr);
+        home_ = fs::path(qvtest::ScratchDir()) /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        setenv("HOME", home_.c_str(), 1);
+
+        const auto& server = qvtest::Server();
+        database_ = qvtest::NewDatabasePath("configure");
+        qvsample::SampleDatabase({server.server, database_, server.user, server.password})
+            .Close();
+    }
+
+    int Configure(const std::string& password)
+    {
+        auto configure = reinterpret_cast<ConfigureFn>(library_->GetSymbol("qv_configure"));
+        EXPECT_NE(configure, nullptr);
+        const std::wstring server = Wide(qvtest::Server().server);
+        const std::wstring path = Wide(database_);
+        const std::wstring secret = Wide(password);
+        return configure(server.c_str(), path.c_str(), L"SYSDBA", secret.c_str());
+    }
+
+    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
+
+    static wxPluginLibrary* library_;
+    fs::path home_;
+    std::string database_;
+};
+
+wxPluginLibrary* ConfigureCall::library_ = nullptr;
+
+TEST_F(ConfigureCall, ARefusedConnectionShowsNoDialogAndLeavesTheSettingsFile)
+{
+    const std::string stored = "TemplateName=/srv/reports/t.zip\nDisplayField=NOTE\n";
+    std::ofstream(UserFile(), std::ios::binary) << stored;
+
+    bool dialogShown = false;
+    ErrorLog log;
+    ModalScript script(3000);
+    script.When([] { return InnermostModalDialog() != nullptr; }, [&] { dialogShown = true; });
+    EXPECT_EQ(Configure(qvtest::Server().password + "-wrong"), 0);
+
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(ConfigurationWindowExists()) << "the unshown dialog is deleted";
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_NE(log.errors[0].Find("Your user name and password are not defined"), wxNOT_FOUND)
+        << log.errors[0];
+    EXPECT_EQ(ReadFile(UserFile()), stored);
+}
+
+TEST_F(ConfigureCall, TheDialogShowsTheLoadedSettingsAndOnlyOkChangesThem)
+{
+    const fs::path zip = home_ / "new-report.zip";
+    std::ofstream(zip, std::ios::binary) << "PK";
+
+    struct Case {
+        const char* what;
+        int button;
+        std::string expectedTemplate;
+        std::string expectedField;
+    };
+    for (const Case& c : {Case{"Quit", kQuitButton, "/srv/reports/t.zip", "REMARK"},
+                          Case{"OK", kOkButton, zip.string(), "NOTE"}}) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(UserFile(), std::ios::binary)
+            << "TemplateName=/srv/reports/t.zip\nDisplayField=REMARK\nWindowTop=12\n";
+
+        wxString shownTemplate;
+        wxString shownField;
+        std::vector<wxString> listed;
+        ErrorLog log;
+        ModalScript script;
+        script.When(
+            [] {
+                wxDialog* dialog = InnermostModalDialog();
+                return dialog != nullptr && dialog->GetTitle() == kTitle;
+            },
+            [&] {
+                wxDialog* dialog = InnermostModalDialog();
+                auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kTemplateText));
+                auto* combo = dynamic_cast<wxComboBox*>(dialog->FindWindow(kDescFieldCombo));
+                if (edit == nullptr || combo == nullptr)
+                    return;   // the deadline closes the dialog, and the test fails
+                shownTemplate = edit->GetValue();
+                shownField = combo->GetValue();
+                for (unsigned i = 0; i < combo->GetCount(); ++i)
+                    listed.push_back(combo->GetString(i));
+                edit->SetValue(wxString::FromUTF8(zip.string()));
+                combo->SetValue("NOTE");
+                QueueClick(dialog, c.button);
+            });
+        EXPECT_EQ(Configure(qvtest::Server().password), 0);
+
+        EXPECT_TRUE(script.Finished()) << "the dialog did not run";
+        EXPECT_FALSE(script.TimedOut());
+        EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+        EXPECT_FALSE(ConfigurationWindowExists()) << "the dialog is deleted";
+        EXPECT_EQ(shownTemplate, "/srv/reports/t.zip");
+        EXPECT_EQ(shownField, "REMARK");
+        EXPECT_EQ(listed, (std::vector<wxString>{"NOTE", "REMARK"}));
+
+        auto saved = ReadSettings(UserFile());
+        EXPECT_EQ(saved["TemplateName"], c.expectedTemplate);
+        EXPECT_EQ(saved["DisplayField"], c.expectedField);
+        EXPECT_EQ(saved["WindowTop"], "12");
+        EXPECT_EQ(saved["WindowLeft"], "0");
+        EXPECT_EQ(saved["PrintPreview"], "0");
+    }
+}
+
+}  // namespace

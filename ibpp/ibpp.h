@@ -14,6 +14,7 @@
 #ifndef IBPP_IBPP_H
 #define IBPP_IBPP_H
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -216,6 +217,7 @@ public:
     // NULL and then leaves its output unchanged; a form the column cannot give throws
     // WrongType.
     virtual bool Get(int column, int& value) = 0;
+    virtual bool Get(int column, int64_t& value) = 0;   // BIGINT without loss
     virtual bool Get(int column, float& value) = 0;
     virtual bool Get(int column, double& value) = 0;
     virtual bool Get(int column, std::string& value) = 0;

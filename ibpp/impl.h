@@ -211,6 +211,7 @@ public:
     bool Fetch() override;
 
     bool Get(int column, int& value) override;
+    bool Get(int column, int64_t& value) override;
     bool Get(int column, float& value) override;
     bool Get(int column, double& value) override;
     bool Get(int column, std::string& value) override;

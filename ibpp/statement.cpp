@@ -293,6 +293,22 @@ bool StatementImpl::Get(int column, int& value)
     return false;
 }
 
+bool StatementImpl::Get(int column, int64_t& value)
+{
+    const char* context = "Statement::Get[int64]";
+    const XSQLVAR* var = CurrentValue(column, context);
+    if (var == nullptr)
+        return true;
+    if (!IsIntegerType(BaseType(*var)))
+        throw WrongType(context, ColumnText(column) + " cannot be read as an integer.");
+    // As for int: a scaled number gives its nearest integer.
+    const int64_t raw = ReadInteger(*var);
+    value = var->sqlscale == 0
+                ? raw
+                : std::llround(static_cast<double>(raw) * PowerOfTen(var->sqlscale));
+    return false;
+}
+
 bool StatementImpl::Get(int column, double& value)
 {
     const char* context = "Statement::Get[double]";

@@ -8,8 +8,10 @@
 #include <wx/msgdlg.h>
 #include <wx/string.h>
 
+#include "plugin/confdlg.h"
 #include "plugin/globals.h"
 #include "plugin/icon_xpm.h"
+#include "printing/vuvuvuvizo.h"
 
 #define QV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -98,12 +100,14 @@ QV_EXPORT int qv_configure(const wchar_t* server, const wchar_t* database, const
 {
     Options.InitDefaults();
     Options.Load();
-    // The configuration dialog is created here, before connecting, and deleted unshown
-    // when the connection is refused.
-    if (!ConnectWithHostCredentials(server, database, user, password))
+    TConfDialog* dialog = new TConfDialog(nullptr);
+    if (!ConnectWithHostCredentials(server, database, user, password)) {
+        delete dialog;
         return 0;
-    // Connected: the configuration dialog runs here on Options.TemplateName and
-    // Options.DisplayField, and is deleted; the settings are saved whichever way it closed.
+    }
+    // Only OK changes the two settings; they are saved whichever way the dialog closed.
+    dialog->Execute(&Options.TemplateName, &Options.DisplayField);
+    delete dialog;
     Options.Save();
     DB.DisconnectDatabase();
     return 0;
@@ -116,16 +120,16 @@ QV_EXPORT int qv_execute(intptr_t, const wchar_t* server, const wchar_t* databas
 {
     Options.InitDefaults();
     Options.Load();
-    // The print dialog ("VuVuvuvizo", default position, 320 x 440) is created here, before
-    // connecting, and deleted unshown when the connection is refused.
-    if (!ConnectWithHostCredentials(server, database, user, password))
+    quorvan_printDialog* dialog =
+        new quorvan_printDialog("VuVuvuvizo", wxDefaultPosition, wxSize(320, 440));
+    if (!ConnectWithHostCredentials(server, database, user, password)) {
+        delete dialog;
         return 0;
-    // Connected: the print dialog takes the serial and the day here and, when it accepts
-    // them, runs modally; it is deleted either way.
-    static_cast<void>(serial);
-    static_cast<void>(year);
-    static_cast<void>(month);
-    static_cast<void>(day);
+    }
+    // A refusal has shown its own message; the dialog is then deleted unshown.
+    if (dialog->SetParams(serial, year, month, day))
+        dialog->ShowModal();
+    delete dialog;
     Options.Save();
     DB.DisconnectDatabase();
     return 0;

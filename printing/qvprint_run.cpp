@@ -1,0 +1,118 @@
+// The report run: work folder, template, the measurement's record, the day graph for the
+// page's graph tag, and the page shown or printed.
+#include "printing/qvprint.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/html/htmprint.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "graphs/assaygraph.h"
+
+namespace {
+
+const char* const kRecordQuery = "SELECT * FROM DB_MEAS WHERE ID=?";
+
+// The folder of a new, empty temporary file, ending in "/"; empty when no temporary file
+// can be made, for then there is no folder of ours to write into (an empty path would
+// otherwise put the template's files into "/").
+wxString CreateWorkFolder()
+{
+    const wxString tempFile = wxFileName::CreateTempFileName(wxT("filename"));
+    if (tempFile.empty())
+        return wxString();
+    return wxFileName(tempFile).GetPath(wxPATH_GET_VOLUME) + wxT("/");
+}
+
+// Publishes the run's graph in AssayGraph for the page's graph tag, and takes it back,
+// deleted, on every way out of the run.
+class PublishedGraph {
+public:
+    PublishedGraph() { AssayGraph = new TAssayGraph; }
+    ~PublishedGraph()
+    {
+        delete AssayGraph;
+        AssayGraph = nullptr;
+    }
+    PublishedGraph(const PublishedGraph&) = delete;
+    PublishedGraph& operator=(const PublishedGraph&) = delete;
+};
+
+void ShowRunError(wxWindow* parent, const wxString& text)
+{
+    wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, parent);
+}
+
+}  // namespace
+
+void TQvReportFrame::Print(wxDateTime day, wxString serial, int startSecond, int endSecond,
+                           int measId, IBPP::Ptr<IBPP::IDatabase> database,
+                           wxString templateName, bool preview)
+{
+    const wxString folder = CreateWorkFolder();
+    if (templateName.empty()) {
+        ShowRunError(this, _("Report template file is not defined!"));
+        return;
+    }
+    if (folder.empty()) {
+        wxLogError(wxT("%s"), _("No temporary file could be created for the report's work "
+                                "files; nothing is printed."));
+        return;
+    }
+    if (!UnpackTemplate(templateName, folder)) {
+        ShowRunError(this, _("Report template file could not be opened!"));
+        return;
+    }
+    const wxString page = folder + wxT("template.html");
+    if (!LoadTemplate(page))
+        return;
+
+    // A failure of the database library leaves the page as far as it was filled.
+    ReportText.clear();
+    try {
+        IBPP::Transaction transaction = IBPP::TransactionFactory(
+            database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
+        IBPP::Statement record = IBPP::StatementFactory(database, transaction);
+        transaction->Start();
+        record->Prepare(kRecordQuery);
+        record->Set(1, measId);
+        record->Execute();
+        // A measurement deleted since it was listed has no row: its tokens stay as written.
+        const bool found = record->Fetch();
+        SubstituteTemplate(found ? record : IBPP::Statement());
+        transaction->Commit();
+    } catch (const IBPP::Exception& failure) {
+        std::puts(failure.ErrorMessage());
+    }
+
+    // The unfilled template lies under the same name: a page that could not be written
+    // must not be shown or printed as if it were the filled one.
+    if (!SaveReport(page)) {
+        wxLogError(wxT("%s"), wxString::Format(_("The report page could not be written to %s."),
+                                               page));
+        return;
+    }
+
+    PublishedGraph graph;
+    AssayGraph->LoadFromDB(day, serial);
+    AssayGraph->SelectGraphs(GRAPH_SURVEY);
+    AssayGraph->ScaleAuto(GRAPH_SURVEY);
+    AssayGraph->ZoomRect(startSecond, endSecond);
+    DoPrint(page, preview);
+}
+
+void TQvReportFrame::DoPrint(wxString fileName, bool preview)
+{
+    if (preview) {
+        HtmlWindow->LoadPage(fileName);
+        ShowModal();
+    } else {
+        Printing->PageSetup();
+        Printing->PrintFile(fileName);
+    }
+}

@@ -1,0 +1,106 @@
+// The print dialog: the user picks an instrument, a day and one noted measurement of that
+// instrument and day, and prints its protocol. The two lists are refilled from the
+// database on every change of instrument or day; Print works out the time span that the
+// report's graph shows and runs the report in a child window.
+#ifndef QV_PRINTING_VUVUVUVIZO_H
+#define QV_PRINTING_VUVUVUVIZO_H
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/dialog.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "ibpp/ibpp.h"
+
+class wxButton;
+class wxCalendarEvent;
+class wxComboBox;
+class wxGenericCalendarCtrl;
+class wxListCtrl;
+class wxListEvent;
+class wxPanel;
+class wxStaticText;
+
+enum {
+    ID_PROTOCOL_COMBO = 102,
+    ID_PROTOCOL_PRINT = 103,
+    ID_PROTOCOL_QUIT = 104,
+    ID_PROTOCOL_PANEL = 106,
+    ID_PROTOCOL_CALENDAR = 107,
+    ID_PROTOCOL_LIST = 108,
+};
+
+class quorvan_printDialog : public wxDialog {
+public:
+    wxArrayString Choices;           // the combo box's initial list; always empty
+    wxStaticText* InstrumentLabel;
+    wxListCtrl* MeasList;            // item data: the measurement's ID
+    // The toolkit's own calendar rather than GTK's: only it keeps months stepping one at
+    // a time and tells a change of day or month from a change of the year alone.
+    wxGenericCalendarCtrl* DayCalendar;
+    wxPanel* Panel;
+    wxButton* PrintButton;
+    wxButton* QuitButton;
+    wxComboBox* DeviceCombo;         // client data: the numeric serial, if any
+
+    quorvan_printDialog(const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~quorvan_printDialog() override;
+
+    // False, after a message, while the plug-in is not configured; otherwise presets the
+    // day and the instrument and fills both lists.
+    bool SetParams(wxString serial, int year, int month, int day);
+
+    void InitPosSize();
+    void CreatePanel();
+    void prepare_list_box();
+
+    // Refills the instruments; returns the selected one's serial as the list query uses it.
+    wxString GetAllDevices(wxString preselect);
+    // Refills the instruments and the chosen day's noted measurements.
+    void ChangeSelection();
+    // One report run in a report window.
+    void Print(wxDateTime day, wxString serial, int startSecond, int endSecond, int measId);
+
+    void OnListBoxSelected(wxListEvent& event);
+    void OnListBoxDeselected(wxListEvent& event);
+    void OnCalendarChange(wxCalendarEvent& event);
+    void OnComboBoxChange(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnPrint(wxCommandEvent& event);
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Where the dialog opens: the saved position, or, when either saved coordinate is 0 or
+// less, the middle of the work area for a dialog of 320 x 440.
+wxPoint PrintDialogPosition(const wxRect& workArea, int savedLeft, int savedTop);
+
+// How an instrument's serial appears in the combo box. A serial that reads whole as a
+// 32-bit decimal number shows its characters 5 to 8 and carries the number; any other
+// shows itself and carries none (*number is then 0).
+wxString DeviceRowText(const wxString& serial, bool* numeric, long* number);
+
+// True when displayField is a plain identifier that DB_MEAS_DESCRIPTION lists exactly:
+// only then may it be written into a query. Runs on the caller's statement.
+bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField);
+
+// What one report run shows: the day at local midnight, the instrument's stored serial,
+// and the graph's span in seconds of the day.
+struct PrintSpan {
+    wxDateTime day;
+    wxString serial;
+    int startSecond = 0;
+    int endSecond = 0;
+};
+
+// The print lookup's queries for the measurement measId, on the caller's statement (whose
+// transaction the caller keeps open for the report run). False when the display field may
+// not be used or the measurement, its group, date or serial is missing. Database failures
+// are left to the caller.
+bool LookupPrintSpan(IBPP::Statement statement, int measId, const wxString& displayField,
+                     PrintSpan* span);
+
+#endif

@@ -1,0 +1,111 @@
+// The print lookup: from the chosen measurement to the time span of its group that the
+// report's graph shows, and the report run in a report window.
+#include <cstdio>
+#include <string>
+
+#include <wx/listctrl.h>
+
+#include "database/database.h"
+#include "plugin/globals.h"
+#include "printing/qvprint.h"
+#include "printing/vuvuvuvizo.h"
+
+namespace {
+
+// The library's message has several lines of its own; one line end closes it.
+void PrintDatabaseError(const IBPP::Exception& e)
+{
+    std::fputs(e.ErrorMessage(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int SecondOfDay(const IBPP::Timestamp& stamp)
+{
+    return stamp.Hours() * 3600 + stamp.Minutes() * 60 + stamp.Seconds();
+}
+
+}  // namespace
+
+bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayField,
+                     PrintSpan* span)
+{
+    if (!IsListedDisplayField(st, displayField))
+        return false;
+    const std::string field = wx2std(displayField, &wxConvUTF8);
+
+    st->Prepare("SELECT GROUP_ID, CAST(DATE_TIME AS DATE), SERIAL FROM DB_MEAS WHERE (ID=?)");
+    st->Set(1, measId);
+    st->Execute();
+    if (!st->Fetch() || st->IsNull(1) || st->IsNull(2) || st->IsNull(3))
+        return false;
+    int group = 0;
+    IBPP::Date date;
+    std::string serial;
+    st->Get(1, group);
+    st->Get(2, date);
+    st->Get(3, serial);
+
+    st->Prepare("SELECT MIN(DATE_TIME),MAX(DATE_TIME) FROM DB_MEAS WHERE (GROUP_ID=?) AND "
+                "CAST(DATE_TIME AS DATE)=? AND SERIAL=?");
+    st->Set(1, group);
+    st->Set(2, date);
+    st->Set(3, serial);
+    st->Execute();
+    IBPP::Timestamp first;
+    IBPP::Timestamp last;
+    if (st->Fetch()) {
+        st->Get(1, first);
+        st->Get(2, last);
+    }
+
+    // The end is the group's next noted measurement after the chosen one, on any day, as
+    // the server returns it first; without one, the group's last measurement of the day.
+    st->Prepare("SELECT DATE_TIME FROM DB_MEAS WHERE (GROUP_ID=?) AND " + field +
+                " IS NOT NULL AND (DATE_TIME>(SELECT DATE_TIME FROM DB_MEAS WHERE ID=?))");
+    st->Set(1, group);
+    st->Set(2, measId);
+    st->Execute();
+    IBPP::Timestamp end = last;
+    if (st->Fetch())
+        st->Get(1, end);
+
+    span->day = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(first.Day()),
+                           static_cast<wxDateTime::Month>(first.Month() - 1), first.Year());
+    span->serial = std2wx(serial, &wxConvUTF8);
+    span->startSecond = SecondOfDay(first);
+    span->endSecond = SecondOfDay(end);
+    return true;
+}
+
+void quorvan_printDialog::OnPrint(wxCommandEvent&)
+{
+    for (int i = 0; i < MeasList->GetItemCount(); ++i) {
+        if (MeasList->GetItemState(i, wxLIST_STATE_SELECTED) == 0)
+            continue;
+        const int id = static_cast<int>(MeasList->GetItemData(i));
+        try {
+            // The lookup's transaction stays open until the report run returns.
+            IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
+            IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
+            tr->Start();
+            PrintSpan span;
+            if (LookupPrintSpan(st, id, Options.DisplayField, &span))
+                Print(span.day, span.serial, span.startSecond, span.endSecond, id);
+            tr->Commit();
+        } catch (const IBPP::Exception& e) {
+            // Only this row's lookup ends; releasing the transaction rolls it back.
+            PrintDatabaseError(e);
+        }
+    }
+}
+
+void quorvan_printDialog::Print(wxDateTime day, wxString serial, int startSecond,
+                                int endSecond, int measId)
+{
+    TQvReportFrame* report =
+        new TQvReportFrame(this, "Report", wxDefaultPosition, wxSize(320, 440));
+    report->Print(day, serial, startSecond, endSecond, measId, DB.Database, Options.TemplateName,
+                  Options.PrintPreview);
+    delete report;
+}

@@ -1,0 +1,625 @@
+// The real print dialog under the test display, on databases of the test server: its
+// controls, the instrument and measurement lists, the Print button, the calendar's
+// notifications, the refusals of an unconfigured plug-in and the way it closes.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/combobox.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include "plugin/globals.h"
+#include "printing/vuvuvuvizo.h"
+#include "tests/printdlg/measurements.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/firebird_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using IBPP::Timestamp;
+using printdlgtest::Row;
+
+struct ComboRow {
+    wxString text;
+    long number;   // 0: none
+    bool operator==(const ComboRow& o) const { return text == o.text && number == o.number; }
+};
+
+struct ListRow {
+    wxString time;
+    wxString note;
+    long id;
+};
+
+std::ostream& operator<<(std::ostream& out, const ComboRow& row)
+{
+    return out << '"' << row.text.utf8_string() << "\"/" << row.number;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+wxString TimeText(int h, int m, int s)
+{
+    return wxDateTime(1, wxDateTime::Jan, 2009, static_cast<wxDateTime::wxDateTime_t>(h),
+                      static_cast<wxDateTime::wxDateTime_t>(m),
+                      static_cast<wxDateTime::wxDateTime_t>(s))
+        .FormatTime();
+}
+
+class PrintDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        home_ = fs::path(qvtest::ScratchDir()) / test->name();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        setenv("HOME", home_.c_str(), 1);
+        Options.InitDefaults();
+        Options.DisplayField = "NOTE";
+        Options.TemplateName = "/srv/reports/protocol.zip";
+    }
+
+    void TearDown() override
+    {
+        delete dialog_;
+        DB.DisconnectDatabase();
+    }
+
+    void Connect(const std::string& path)
+    {
+        const auto& server = qvtest::Server();
+        DB.ServerName = wxString::FromUTF8(server.server);
+        DB.DatabaseName = wxString::FromUTF8(path);
+        DB.UserName = "SYSDBA";
+        DB.UserPassword = wxString::FromUTF8(server.password);
+        ASSERT_EQ(DB.ConnectDatabase(), 0);
+    }
+
+    quorvan_printDialog* NewDialog()
+    {
+        delete dialog_;
+        dialog_ = new quorvan_printDialog("VuVuvuvizo", wxDefaultPosition, wxSize(320, 440));
+        return dialog_;
+    }
+
+    std::vector<ComboRow> ComboRows() const
+    {
+        std::vector<ComboRow> rows;
+        for (unsigned i = 0; i < dialog_->DeviceCombo->GetCount(); ++i)
+            rows.push_back({dialog_->DeviceCombo->GetString(i),
+                            static_cast<long>(reinterpret_cast<intptr_t>(
+                                dialog_->DeviceCombo->GetClientData(i)))});
+        return rows;
+    }
+
+    ComboRow Selected() const
+    {
+        const int i = dialog_->DeviceCombo->GetSelection();
+        if (i == wxNOT_FOUND)
+            return {"<none>", -1};
+        return ComboRows()[static_cast<size_t>(i)];
+    }
+
+    std::vector<ListRow> ListRows() const
+    {
+        std::vector<ListRow> rows;
+        wxListCtrl* list = dialog_->MeasList;
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            rows.push_back({list->GetItemText(i, 0), list->GetItemText(i, 1),
+                            static_cast<long>(list->GetItemData(i))});
+        return rows;
+    }
+
+    std::vector<long> ListedIds() const
+    {
+        std::vector<long> ids;
+        for (const auto& row : ListRows())
+            ids.push_back(row.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    void ShowDay(int year, int month, int day)
+    {
+        dialog_->DayCalendar->SetDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day),
+                                                 static_cast<wxDateTime::Month>(month - 1),
+                                                 year));
+        dialog_->ChangeSelection();
+    }
+
+    // A key typed into the calendar, handled by the calendar itself.
+    void CalendarKey(int key)
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = key;
+        event.SetEventObject(dialog_->DayCalendar);
+        dialog_->DayCalendar->ProcessWindowEvent(event);
+    }
+
+    // Runs the dialog modally and calls act from inside its modal loop; a run that is
+    // still going after ten seconds is ended and reported.
+    bool RunModal(const std::function<void()>& act)
+    {
+        bool timedOut = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            timedOut = true;
+            if (dialog_->IsModal())
+                dialog_->EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(10000);
+        dialog_->CallAfter(act);
+        dialog_->ShowModal();
+        guard.Stop();
+        return !timedOut;
+    }
+
+    fs::path home_;
+    quorvan_printDialog* dialog_ = nullptr;
+};
+
+// ---- construction -----------------------------------------------------------------------
+
+TEST_F(PrintDialog, IsBuiltWithItsControlsTextsAndStyles)
+{
+    quorvan_printDialog* dialog = NewDialog();
+    EXPECT_EQ(dialog->GetTitle(), "VuVuvuvizo");
+    EXPECT_EQ(dialog->GetParent(), nullptr);
+    EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(dialog->GetIcon().IsOk());
+
+    EXPECT_EQ(dialog->Panel->GetId(), ID_PROTOCOL_PANEL);
+    EXPECT_EQ(dialog->Panel->GetParent(), dialog);
+    EXPECT_EQ(dialog->InstrumentLabel->GetLabel(), "Instrument: ");
+    EXPECT_EQ(dialog->DeviceCombo->GetId(), ID_PROTOCOL_COMBO);
+    EXPECT_EQ(dialog->DeviceCombo->GetCount(), 0u);
+    EXPECT_FALSE(dialog->DeviceCombo->HasFlag(wxCB_READONLY));
+    EXPECT_EQ(dialog->DayCalendar->GetId(), ID_PROTOCOL_CALENDAR);
+    EXPECT_EQ(dialog->DayCalendar->GetName(), "Calendar");
+    EXPECT_TRUE(dialog->DayCalendar->HasFlag(wxCAL_MONDAY_FIRST));
+    EXPECT_TRUE(dialog->DayCalendar->HasFlag(wxCAL_SEQUENTIAL_MONTH_SELECTION));
+    EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime::Today()));
+    EXPECT_EQ(dialog->MeasList->GetId(), ID_PROTOCOL_LIST);
+    EXPECT_TRUE(dialog->MeasList->HasFlag(wxLC_REPORT | wxLC_SINGLE_SEL));
+    ASSERT_EQ(dialog->MeasList->GetColumnCount(), 2);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    dialog->MeasList->GetColumn(0, column);
+    EXPECT_EQ(column.GetText(), "Time");
+    dialog->MeasList->GetColumn(1, column);
+    EXPECT_EQ(column.GetText(), "Note");
+    EXPECT_EQ(dialog->MeasList->GetColumnWidth(0), 110);
+    EXPECT_EQ(dialog->MeasList->GetColumnWidth(1), 155);
+    EXPECT_EQ(dialog->PrintButton->GetId(), ID_PROTOCOL_PRINT);
+    EXPECT_EQ(dialog->PrintButton->GetLabel(), "&Print");
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled());
+    EXPECT_EQ(dialog->QuitButton->GetId(), ID_PROTOCOL_QUIT);
+    EXPECT_EQ(dialog->QuitButton->GetLabel(), "&Quit");
+    for (wxWindow* control : {static_cast<wxWindow*>(dialog->InstrumentLabel),
+                              static_cast<wxWindow*>(dialog->DeviceCombo),
+                              static_cast<wxWindow*>(dialog->DayCalendar),
+                              static_cast<wxWindow*>(dialog->MeasList),
+                              static_cast<wxWindow*>(dialog->PrintButton),
+                              static_cast<wxWindow*>(dialog->QuitButton)})
+        EXPECT_EQ(control->GetParent(), dialog->Panel) << control->GetName();
+
+    // The sizers decide the size, not the constructor's 320 x 440.
+    EXPECT_EQ(dialog->GetSize(), dialog->GetBestSize());
+}
+
+TEST_F(PrintDialog, OpensAtTheSavedPositionOrCentredInTheWorkArea)
+{
+    Options.WindowLeft = 250;
+    Options.WindowTop = 120;
+    EXPECT_EQ(NewDialog()->GetPosition(), wxPoint(250, 120));
+
+    Options.WindowLeft = 0;
+    Options.WindowTop = 300;
+    const wxRect area = wxGetClientDisplayRect();
+    EXPECT_EQ(NewDialog()->GetPosition(),
+              wxPoint(area.GetWidth() / 2 - 160, area.GetHeight() / 2 - 220));
+}
+
+// ---- the host's parameters ----------------------------------------------------------------
+
+TEST_F(PrintDialog, AnUnconfiguredPluginShowsOnlyTheFirstMissingSettingsMessage)
+{
+    const struct {
+        const char* displayField;
+        const char* templateName;
+        const char* message;
+    } cases[] = {
+        {"", "", "Display field not selected! Please configure plugin."},
+        {"", "/srv/reports/protocol.zip", "Display field not selected! Please configure plugin."},
+        {"NOTE", "", "Template file not selected! Please configure plugin."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Options.DisplayField = c.displayField;
+        Options.TemplateName = c.templateName;
+        quorvan_printDialog* dialog = NewDialog();
+        qvtest::MessageBoxCloser closer;
+        EXPECT_FALSE(dialog->SetParams("12345678", 2009, 1, 31));
+        ASSERT_EQ(closer.seen.size(), 1u);
+        EXPECT_EQ(closer.seen[0].title, "Error");
+        EXPECT_EQ(closer.seen[0].text, c.message);
+        EXPECT_EQ(closer.seen[0].type, GTK_MESSAGE_ERROR);
+        EXPECT_FALSE(closer.seen[0].hasParent);
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime::Today()));
+    }
+}
+
+TEST_F(PrintDialog, AHostDayThatIsZeroOrNoRealDayLeavesTheCalendarOnToday)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_hostday", [](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row("AB-17", Timestamp(2009, 1, 31, 9, 0, 0), 1, "a"));
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "b"));
+    }));
+    const struct {
+        int year, month, day;
+        bool today;
+    } cases[] = {
+        {2009, 1, 31, false}, {0, 1, 31, true},   {2009, 0, 31, true}, {2009, 1, 0, true},
+        {2009, 4, 31, true},  {2009, 13, 1, true}, {2009, 2, 29, true}, {2008, 2, 29, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        quorvan_printDialog* dialog = NewDialog();
+        ASSERT_TRUE(dialog->SetParams("12345678", c.year, c.month, c.day));
+        const wxDateTime shown = dialog->DayCalendar->GetDate();
+        if (c.today)
+            EXPECT_TRUE(shown.IsSameDate(wxDateTime::Today()));
+        else
+            EXPECT_TRUE(shown.IsSameDate(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(c.day),
+                                                    static_cast<wxDateTime::Month>(c.month - 1),
+                                                    c.year)));
+        // The instrument is preselected whatever the day.
+        EXPECT_EQ(Selected(), (ComboRow{"5678", 12345678}));
+    }
+}
+
+// ---- the instruments ----------------------------------------------------------------------
+
+TEST_F(PrintDialog, InstrumentsShowTheirSerialsAndAreSelectedByTheirStoredText)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_serials", [](qvsample::SampleDatabase& db) {
+        for (const char* serial : {"12345678", "123456", "1234", "AB-17", "0765432"})
+            db.AddMeasurement(Row(std::string(serial), Timestamp(2009, 1, 31, 9, 0, 0), 1,
+                                  std::nullopt));
+        db.AddMeasurement(Row(std::nullopt, Timestamp(2009, 1, 31, 9, 0, 0), 1, std::nullopt));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+
+    std::vector<ComboRow> rows = ComboRows();
+    std::vector<ComboRow> expected = {{"5678", 12345678}, {"56", 123456}, {"", 1234},
+                                      {"AB-17", 0},       {"432", 765432}, {"", 0}};
+    auto byTextAndNumber = [](const ComboRow& a, const ComboRow& b) {
+        return a.text != b.text ? a.text < b.text : a.number < b.number;
+    };
+    std::sort(rows.begin(), rows.end(), byTextAndNumber);
+    std::sort(expected.begin(), expected.end(), byTextAndNumber);
+    EXPECT_EQ(rows, expected);
+
+    const struct {
+        const char* preselect;
+        ComboRow selected;
+        const char* result;      // the serial as the list query sends it
+        ComboRow afterRefill;    // kept, or lost, by a refill without a preselection
+    } cases[] = {
+        {"12345678", {"5678", 12345678}, "12345678", {"5678", 12345678}},
+        {"1234", {"", 1234}, "1234", {"", 1234}},
+        {"AB-17", {"AB-17", 0}, "0", {"AB-17", 0}},
+        // Sent as 765432, which matches no stored text: the refill falls back to row 0.
+        {"0765432", {"432", 765432}, "765432", {"<first>", 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preselect);
+        EXPECT_EQ(dialog->GetAllDevices(c.preselect), c.result);
+        EXPECT_EQ(Selected(), c.selected);
+        dialog->GetAllDevices("");
+        if (c.afterRefill.text == "<first>")
+            EXPECT_EQ(dialog->DeviceCombo->GetSelection(), 0);
+        else
+            EXPECT_EQ(Selected(), c.afterRefill);
+    }
+
+    // A serial the database does not hold selects the first instrument.
+    dialog->GetAllDevices("AB-17");
+    dialog->GetAllDevices("99999999");
+    EXPECT_EQ(dialog->DeviceCombo->GetSelection(), 0);
+
+    // Without a connection the combo box is emptied and the list stays as it was.
+    dialog->GetAllDevices("12345678");
+    dialog->MeasList->InsertItem(0, "kept");
+    DB.DisconnectDatabase();
+    EXPECT_EQ(dialog->GetAllDevices("12345678"), "");
+    EXPECT_EQ(dialog->DeviceCombo->GetCount(), 0u);
+    dialog->ChangeSelection();
+    EXPECT_EQ(dialog->MeasList->GetItemCount(), 1);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled());
+}
+
+TEST_F(PrintDialog, WithNoInstrumentsBothListsStayEmpty)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_empty", [](qvsample::SampleDatabase&) {}));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    EXPECT_EQ(dialog->DeviceCombo->GetCount(), 0u);
+    EXPECT_EQ(dialog->GetAllDevices(""), "0");
+    EXPECT_EQ(dialog->MeasList->GetItemCount(), 0);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled());
+}
+
+// ---- the measurements ---------------------------------------------------------------------
+
+TEST_F(PrintDialog, TheListHoldsTheNotedMeasurementsOfTheChosenDayFromMidnightToMidnight)
+{
+    const std::string s = "12345678";
+    Connect(printdlgtest::NewDatabase("printdlg_days", [&](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 30, 23, 59, 59), 1, "day before"));  // 1
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 0, 0, 0), 1, "midnight"));        // 2
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 12, 0, 0), 1, ""));               // 3
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 12, 30, 0), 1, "twin a"));        // 4
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 12, 30, 0), 1, "twin b"));        // 5
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 13, 0, 0), 1, std::nullopt));     // 6
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 23, 59, 59), 1, "last"));         // 7
+        db.AddMeasurement(Row(s, Timestamp(2009, 2, 1, 0, 0, 0), 1, "next midnight"));    // 8
+        db.AddMeasurement(Row("AB-17", Timestamp(2009, 1, 31, 12, 0, 0), 1, "other"));    // 9
+        db.AddMeasurement(Row(s, Timestamp(2008, 12, 31, 23, 59, 59), 1, "eve"));         // 10
+        db.AddMeasurement(Row(s, Timestamp(2009, 1, 1, 0, 0, 0), 1, "new year"));         // 11
+        db.AddMeasurement(Row(s, Timestamp(2009, 2, 28, 23, 59, 59), 1, "end of Feb"));   // 12
+        db.AddMeasurement(Row(s, Timestamp(2009, 3, 1, 0, 0, 0), 1, "1 March"));          // 13
+        db.AddMeasurement(Row(s, Timestamp(2008, 2, 29, 10, 0, 0), 1, "leap day"));       // 14
+        db.AddMeasurement(Row(s, Timestamp(2008, 3, 1, 0, 0, 0), 1, "1 March 2008"));     // 15
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams(wxString::FromUTF8(s), 2009, 1, 31));
+
+    const std::vector<ListRow> rows = ListRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].time, TimeText(0, 0, 0));
+    EXPECT_EQ(rows[0].note, "midnight");
+    EXPECT_EQ(rows[0].id, 2);
+    EXPECT_EQ(rows[1].note, "") << "an empty note is listed";
+    EXPECT_EQ(rows[1].id, 3);
+    EXPECT_EQ(rows[2].time, TimeText(12, 30, 0));
+    EXPECT_EQ(rows[3].time, TimeText(12, 30, 0));
+    EXPECT_EQ(rows[2].id + rows[3].id, 4 + 5) << "both twins, in either order";
+    EXPECT_EQ(rows[4].time, TimeText(23, 59, 59));
+    EXPECT_EQ(rows[4].id, 7);
+    EXPECT_TRUE(dialog->PrintButton->IsEnabled());
+    EXPECT_EQ(dialog->MeasList->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+
+    const struct {
+        int year, month, day;
+        std::vector<long> ids;
+    } days[] = {
+        {2008, 12, 31, {10}},
+        {2009, 2, 28, {12}},
+        {2008, 2, 29, {14}},
+        {2009, 2, 1, {8}},
+        {2009, 3, 2, {}},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(testing::Message() << d.year << "-" << d.month << "-" << d.day);
+        ShowDay(d.year, d.month, d.day);
+        EXPECT_EQ(ListedIds(), d.ids);
+        EXPECT_EQ(dialog->PrintButton->IsEnabled(), !d.ids.empty());
+    }
+}
+
+TEST_F(PrintDialog, ADisplayFieldThatIsNotAListedPlainNameGivesAnEmptyList)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_fields", [](qvsample::SampleDatabase& db) {
+        qvsample::Measurement m = Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "note");
+        m.remark = "remark";
+        db.AddMeasurement(m);
+        db.AddDescriptionName(std::string("MY NOTE"));
+    }));
+    const struct {
+        const char* field;
+        bool listed;
+    } cases[] = {
+        {"NOTE", true}, {"REMARK", true}, {"OPERATOR", false}, {"note", false},
+        {"MY NOTE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Options.DisplayField = c.field;
+        quorvan_printDialog* dialog = NewDialog();
+        ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+        EXPECT_EQ(dialog->MeasList->GetItemCount(), c.listed ? 1 : 0);
+        EXPECT_EQ(dialog->PrintButton->IsEnabled(), c.listed);
+        if (c.listed) {
+            EXPECT_EQ(ListRows()[0].note, c.field == std::string("NOTE") ? "note" : "remark");
+        }
+    }
+}
+
+// ---- the Print button and the calendar ----------------------------------------------------
+
+TEST_F(PrintDialog, PrintIsEnabledWhileARowIsSelectedAndAfterARefillWithRows)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_button", [](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "a"));
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 10, 0, 0), 1, "b"));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    ASSERT_TRUE(dialog->PrintButton->IsEnabled());
+
+    wxListCtrl* list = dialog->MeasList;
+    list->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled()) << "deselected";
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_TRUE(dialog->PrintButton->IsEnabled()) << "selected";
+
+    CalendarKey(WXK_RIGHT);   // 1 February: no rows
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled()) << "refilled empty";
+    CalendarKey(WXK_LEFT);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_TRUE(dialog->PrintButton->IsEnabled()) << "refilled with rows";
+}
+
+TEST_F(PrintDialog, OnlyChangesOfDayOrMonthInTheCalendarRefreshTheList)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_calendar", [](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "31 Jan"));   // 1
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 2, 1, 9, 0, 0), 1, "1 Feb"));     // 2
+        db.AddMeasurement(Row("12345678", Timestamp(2010, 1, 31, 9, 0, 0), 1, "2010"));     // 3
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 2, 28, 9, 0, 0), 1, "28 Feb"));   // 4
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 30, 9, 0, 0), 1, "30 Jan"));   // 5
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    ASSERT_EQ(ListedIds(), std::vector<long>{1});
+
+    const struct {
+        const char* what;
+        int key;
+        wxDateTime shown;
+        std::vector<long> ids;
+    } steps[] = {
+        {"year on: refreshes nothing", '+', wxDateTime(31, wxDateTime::Jan, 2010), {1}},
+        {"year back: refreshes nothing", '-', wxDateTime(31, wxDateTime::Jan, 2009), {1}},
+        {"next day, next month", WXK_RIGHT, wxDateTime(1, wxDateTime::Feb, 2009), {2}},
+        {"back a day and a month", WXK_LEFT, wxDateTime(31, wxDateTime::Jan, 2009), {1}},
+        {"day before", WXK_LEFT, wxDateTime(30, wxDateTime::Jan, 2009), {5}},
+        {"next month", WXK_PAGEDOWN, wxDateTime(28, wxDateTime::Feb, 2009), {4}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        CalendarKey(step.key);
+        EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(step.shown));
+        EXPECT_EQ(ListedIds(), step.ids);
+    }
+}
+
+// ---- printing and closing ----------------------------------------------------------------
+
+TEST_F(PrintDialog, PrintForAMeasurementDeletedMeanwhileStartsNoReport)
+{
+    const std::string path =
+        printdlgtest::NewDatabase("printdlg_deleted", [](qvsample::SampleDatabase& db) {
+            db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "gone"));
+        });
+    Connect(path);
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    ASSERT_EQ(dialog->MeasList->GetItemCount(), 1);
+    {
+        IBPP::Database db = printdlgtest::Attach(path);
+        IBPP::Transaction tr = IBPP::TransactionFactory(db);
+        tr->Start();
+        IBPP::StatementFactory(db, tr)->Execute("DELETE FROM DB_MEAS");
+        tr->Commit();
+    }
+    const size_t windows = wxTopLevelWindows.GetCount();
+    wxCommandEvent click(wxEVT_BUTTON, ID_PROTOCOL_PRINT);
+    click.SetEventObject(dialog->PrintButton);
+    dialog->PrintButton->ProcessWindowEvent(click);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "no report window was made";
+    EXPECT_TRUE(DB.IsConnected());
+}
+
+TEST_F(PrintDialog, DatabaseFailuresGoToStandardOutputAndNothingIsShown)
+{
+    // GHOST is listed as a description column that DB_MEAS does not have.
+    Connect(printdlgtest::NewDatabase("printdlg_failures", [](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "a"));
+        db.AddDescriptionName(std::string("GHOST"));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    ASSERT_EQ(dialog->MeasList->GetItemCount(), 1);
+
+    qvtest::MessageBoxCloser closer;
+    const size_t windows = wxTopLevelWindows.GetCount();
+    Options.DisplayField = "GHOST";
+    testing::internal::CaptureStdout();
+    wxCommandEvent click(wxEVT_BUTTON, ID_PROTOCOL_PRINT);
+    click.SetEventObject(dialog->PrintButton);
+    dialog->PrintButton->ProcessWindowEvent(click);
+    const std::string lookup = testing::internal::GetCapturedStdout();
+    EXPECT_NE(lookup.find("GHOST"), std::string::npos) << lookup;
+    EXPECT_EQ(lookup.back(), '\n');
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "no report window was made";
+
+    testing::internal::CaptureStdout();
+    dialog->ChangeSelection();
+    const std::string refill = testing::internal::GetCapturedStdout();
+    EXPECT_NE(refill.find("GHOST"), std::string::npos) << refill;
+    EXPECT_EQ(dialog->MeasList->GetItemCount(), 0);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled());
+    EXPECT_EQ(dialog->DeviceCombo->GetCount(), 1u) << "the instruments were read before";
+    EXPECT_TRUE(closer.seen.empty());
+}
+
+TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)
+{
+    const std::string path =
+        printdlgtest::NewDatabase("printdlg_close", [](qvsample::SampleDatabase& db) {
+            db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "a"));
+        });
+    const struct {
+        const char* how;
+        std::function<void(quorvan_printDialog*)> close;
+    } cases[] = {
+        {"Quit button",
+         [](quorvan_printDialog* dialog) {
+             wxCommandEvent click(wxEVT_BUTTON, ID_PROTOCOL_QUIT);
+             click.SetEventObject(dialog->QuitButton);
+             dialog->QuitButton->ProcessWindowEvent(click);
+         }},
+        {"close box", [](quorvan_printDialog* dialog) { dialog->Close(); }},
+    };
+    int left = 230;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove(home_ / ".vuvuvuvizo");
+        Connect(path);
+        quorvan_printDialog* dialog = NewDialog();
+        ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+        left += 20;
+        wxPoint where;
+        ASSERT_TRUE(RunModal([&] {
+            dialog->Move(left, 140);
+            where = dialog->GetPosition();
+            c.close(dialog);
+        })) << "the modal run did not end";
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_FALSE(DB.IsConnected());
+        EXPECT_EQ(Options.WindowLeft, where.x);
+        EXPECT_EQ(Options.WindowTop, where.y);
+        EXPECT_EQ(where, wxPoint(left, 140));
+        const std::string saved = ReadFile(home_ / ".vuvuvuvizo");
+        for (const std::string& value :
+             {"WindowLeft=" + std::to_string(left), std::string("WindowTop=140"),
+              std::string("DisplayField=NOTE"),
+              std::string("TemplateName=/srv/reports/protocol.zip")})
+            EXPECT_NE(saved.find(value), std::string::npos) << value << " in:\n" << saved;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The print call through the plug-in, loaded the way the host loads it: a refused
+// connection opens nothing and saves nothing; an accepted one shows the print dialog on
+// the host's instrument and day until it is closed, then saves the settings.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/dynload.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "tests/printdlg/measurements.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/firebird_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_t*,
+                          const wchar_t*, intptr_t, intptr_t, const wchar_t*, intptr_t, int, int,
+                          int);
+
+// The print dialog's controls, found by their identifiers.
+const int combo_id = 102;
+const int list_id = 108;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the test saw of a modal dialog of the plug-in before it closed it.
+struct SeenDialog {
+    wxString title;
+    bool hasParent = false;
+    wxPoint position;
+    wxString instrument;
+    int rows = -1;
+};
+
+// Closes the plug-in's modal dialogs the way the user's close box does, after noting what
+// they show; a log target keeps the plug-in's error log out of the way.
+class DialogCloser {
+public:
+    DialogCloser()
+    {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+        timer_.Start(50);
+    }
+
+    std::vector<SeenDialog> seen;
+
+private:
+    void Poll()
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, wxDialog);
+            if (dialog == nullptr || !dialog->IsModal())
+                continue;
+            SeenDialog s;
+            s.title = dialog->GetTitle();
+            s.hasParent = dialog->GetParent() != nullptr;
+            s.position = dialog->GetPosition();
+            if (auto* combo = wxDynamicCast(dialog->FindWindow(combo_id), wxComboBox))
+                s.instrument = combo->GetStringSelection();
+            if (auto* list = wxDynamicCast(dialog->FindWindow(list_id), wxListCtrl))
+                s.rows = list->GetItemCount();
+            seen.push_back(s);
+            dialog->Close();
+            return;
+        }
+    }
+
+    wxTimer timer_;
+};
+
+class PrintCall : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
+        ASSERT_NE(library_, nullptr);
+        const auto& server = qvtest::Server();
+        database_ = qvtest::NewDatabasePath("printcall");
+        qvsample::CreateDefaultSample({server.server, database_, server.user, server.password});
+    }
+    static void TearDownTestSuite()
+    {
+        if (library_ != nullptr)
+            library_->UnrefLib();
+        library_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(library_, nullptr);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        home_ = fs::path(qvtest::ScratchDir()) / test->name();
+        fs::remove_all(home_);
+        fs::create_directories(home_);
+        setenv("HOME", home_.c_str(), 1);
+    }
+
+    int Execute(const std::string& password)
+    {
+        auto execute = reinterpret_cast<ExecuteFn>(library_->GetSymbol("qv_execute"));
+        const std::wstring server = wxString::FromUTF8(qvtest::Server().server).ToStdWstring();
+        const std::wstring path = wxString::FromUTF8(database_).ToStdWstring();
+        const std::wstring secret = wxString::FromUTF8(password).ToStdWstring();
+        return execute(0, server.c_str(), path.c_str(), L"SYSDBA", secret.c_str(), 0, 0,
+                       L"12345678", 0, 2024, 6, 11);
+    }
+
+    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
+
+    static wxPluginLibrary* library_;
+    static std::string database_;
+    fs::path home_;
+};
+
+wxPluginLibrary* PrintCall::library_ = nullptr;
+std::string PrintCall::database_;
+
+const char configured[] =
+    "WindowLeft=250\nWindowTop=120\nDisplayField=NOTE\nTemplateName=/srv/reports/t.zip\n";
+
+TEST_F(PrintCall, ARefusedConnectionShowsNoDialogAndSavesNothing)
+{
+    std::ofstream(UserFile(), std::ios::binary) << configured;
+    wxLogNull quiet;
+    DialogCloser closer;
+    qvtest::MessageBoxCloser boxes;
+    EXPECT_EQ(Execute(qvtest::Server().password + "-wrong"), 0);
+    EXPECT_TRUE(closer.seen.empty());
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(ReadFile(UserFile()), configured);
+}
+
+TEST_F(PrintCall, AnAcceptedCallShowsTheDialogOnTheHostsInstrumentAndDayUntilClosed)
+{
+    std::ofstream(UserFile(), std::ios::binary) << configured;
+    DialogCloser closer;
+    qvtest::MessageBoxCloser boxes;
+    EXPECT_EQ(Execute(qvtest::Server().password), 0);
+
+    EXPECT_TRUE(boxes.seen.empty());
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_EQ(closer.seen[0].title, "VuVuvuvizo");
+    EXPECT_FALSE(closer.seen[0].hasParent);
+    EXPECT_EQ(closer.seen[0].position, wxPoint(250, 120));
+    EXPECT_EQ(closer.seen[0].instrument, "5678");
+    // The sample's noted measurements of 12345678 on 11 June 2024.
+    EXPECT_EQ(closer.seen[0].rows, 5);
+
+    const std::string saved = ReadFile(UserFile());
+    for (const char* value : {"WindowLeft=250", "WindowTop=120", "DisplayField=NOTE",
+                              "TemplateName=/srv/reports/t.zip", "PrintPreview=0"})
+        EXPECT_NE(saved.find(value), std::string::npos) << value << " in:\n" << saved;
+}
+
+TEST_F(PrintCall, AnUnconfiguredPluginShowsOnlyItsRefusalAndStillSaves)
+{
+    DialogCloser closer;
+    qvtest::MessageBoxCloser boxes;
+    EXPECT_EQ(Execute(qvtest::Server().password), 0);
+    EXPECT_TRUE(closer.seen.empty());
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, "Display field not selected! Please configure plugin.");
+    EXPECT_NE(ReadFile(UserFile()).find("DisplayField="), std::string::npos);
+}
+
+}  // namespace

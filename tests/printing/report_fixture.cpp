@@ -1,0 +1,208 @@
+#include "tests/printing/report_fixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include "host/sample_database.h"
+#include "plugin/globals.h"
+#include "tests/support/firebird_env.h"
+
+namespace reporttest {
+
+// ---- files -----------------------------------------------------------------------------
+
+void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+    wxFFileOutputStream file(Wx(path), wxT("wb"));
+    if (!file.IsOk())
+        throw std::runtime_error("cannot create " + path);
+    wxZipOutputStream zip(file);
+    for (const ZipEntry& entry : entries) {
+        const bool folder = !entry.name.empty() && entry.name.back() == '/';
+        const bool ok = folder ? zip.PutNextDirEntry(Wx(entry.name))
+                               : zip.PutNextEntry(Wx(entry.name)) &&
+                                     zip.WriteAll(entry.content.data(), entry.content.size());
+        if (!ok)
+            throw std::runtime_error("cannot add " + entry.name + " to " + path);
+    }
+    if (!zip.Close() || !file.Close())
+        throw std::runtime_error("cannot finish " + path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool FileExists(const std::string& path)
+{
+    return std::filesystem::is_regular_file(path);
+}
+
+std::vector<std::string> FileNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string NewFolder(const std::string& stem)
+{
+    static std::atomic<int> counter{0};
+    const std::filesystem::path folder = std::filesystem::path(qvtest::ScratchDir()) /
+                                         (stem + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string() + "/";
+}
+
+// ---- the measurement database ----------------------------------------------------------
+
+const char* const kFullSerial = "12345678";
+const char* const kFullNote = "Outcrop <b>granite</b> boulder";
+const char* const kFullRemark = "$(SERIAL) vec_graph";
+const char* const kFullOperator = "Ji\xC5\x99\xC3\xAD Nov\xC3\xA1k";   // Jiří Novák
+
+wxDateTime FullDateTime()
+{
+    return wxDateTime(11, wxDateTime::Jun, 2024, 9, 30, 0);
+}
+
+wxDateTime FullDownloaded()
+{
+    return wxDateTime(12, wxDateTime::Jun, 2024, 18, 5, 9);
+}
+
+wxDateTime GraphDay()
+{
+    return wxDateTime(11, wxDateTime::Jun, 2024);
+}
+
+namespace {
+
+void Run(qvsample::SampleDatabase& db, const std::string& sql)
+{
+    IBPP::StatementFactory(db.Database(), db.Transaction())->Execute(sql);
+}
+
+Records Build()
+{
+    const qvtest::FirebirdServer& server = qvtest::Server();
+    Records records;
+    records.path = qvtest::NewDatabasePath("report");
+    qvsample::SampleDatabase db({server.server, records.path, server.user, server.password});
+    db.FillDefaultSample();
+
+    qvsample::Measurement full;
+    full.serial = std::string(kFullSerial);
+    full.dateTime = IBPP::Timestamp(2024, 6, 11, 9, 30, 0);
+    full.groupId = 1;
+    full.note = std::string(kFullNote);
+    full.remark = std::string(kFullRemark);
+    full.mode = kFullMode;
+    full.temperature = kFullTemperature;
+    full.operatorName = std::string(kFullOperator);
+    full.downloaded = IBPP::Timestamp(2024, 6, 12, 18, 5, 9);
+    records.full = db.AddMeasurement(full);
+
+    qvsample::Measurement empty;
+    empty.serial = std::string("A17");
+    empty.mode.reset();
+    empty.temperature.reset();
+    empty.operatorName.reset();
+    records.empty = db.AddMeasurement(empty);
+
+    records.unreadable = db.AddMeasurement(full);
+    db.Commit();
+
+    Run(db, "ALTER TABLE DB_MEAS ADD CHECKED BOOLEAN");
+    Run(db, "CREATE TABLE VALUE_TYPES (ID INTEGER, S SMALLINT, B BIGINT, D DOUBLE PRECISION,"
+            " DT DATE, TM TIME, BL BLOB SUB_TYPE TEXT, AR INTEGER[3])");
+    db.Commit();
+    Run(db, "UPDATE DB_MEAS SET CHECKED = TRUE WHERE ID = " +
+                std::to_string(records.unreadable));
+    records.types = 1;
+    Run(db, "INSERT INTO VALUE_TYPES (ID, S, B, D, DT, TM, BL) VALUES (1, -7, 9007199254740993,"
+            " 3.14159, '2024-06-11', '07:08:09', 'a text blob')");
+    Run(db, "INSERT INTO VALUE_TYPES (ID) VALUES (2)");
+    db.Close();
+
+    DB.ServerName = Wx(server.server);
+    DB.DatabaseName = Wx(records.path);
+    DB.UserName = wxT("SYSDBA");
+    DB.UserPassword = Wx(server.password);
+    if (DB.ConnectDatabase() != 0)
+        throw std::runtime_error("the report test database does not connect");
+    return records;
+}
+
+// The global connection goes before the toolkit and the client library do.
+class DisconnectAtTheEnd : public testing::Environment {
+public:
+    void TearDown() override { DB.DisconnectDatabase(); }
+};
+
+testing::Environment* const disconnectAtTheEnd =
+    testing::AddGlobalTestEnvironment(new DisconnectAtTheEnd);
+
+}  // namespace
+
+const Records& TestRecords()
+{
+    static const Records records = Build();
+    return records;
+}
+
+IBPP::Statement FetchRecord(const std::string& table, int id)
+{
+    TestRecords();
+    IBPP::Transaction transaction = IBPP::TransactionFactory(DB.Database);
+    transaction->Start();
+    IBPP::Statement record = IBPP::StatementFactory(DB.Database, transaction);
+    record->Prepare("SELECT * FROM " + table + " WHERE ID=?");
+    record->Set(1, id);
+    record->Execute();
+    if (!record->Fetch())
+        throw std::runtime_error("no row " + std::to_string(id) + " in " + table);
+    return record;
+}
+
+// ---- the toolkit's log -----------------------------------------------------------------
+
+CapturedLog::CapturedLog() : previous_(wxLog::SetActiveTarget(this)) {}
+
+CapturedLog::~CapturedLog()
+{
+    wxLog::SetActiveTarget(previous_);
+}
+
+void CapturedLog::DoLogTextAtLevel(wxLogLevel level, const wxString& text)
+{
+    messages.emplace_back(level, text);
+}
+
+}  // namespace reporttest

@@ -1,0 +1,122 @@
+// Shared by the report run's tests: a record of the modal windows that a run opens (message
+// boxes, the preview, the printing dialogs), keys sent to real windows with xdotool, and a
+// private temporary folder for the run's work files.
+#ifndef QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
+#define QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include "printing/qvprint.h"
+#include "tests/printing/report_fixture.h"
+
+namespace reporttest {
+
+// Every modal window that opens while it lives. Message boxes are let through for real
+// as long as `realMessageBoxes` allows (a test closes them with xdotool), any further one
+// is answered at once so that a broken run cannot wait for a key nobody presses. The report
+// window is shown for real only with `showReport`; otherwise `onReport` runs in its place,
+// inside the run, while the page and the graph are there.
+class ModalRecorder : public wxModalDialogHook {
+public:
+    struct Box {
+        wxString caption;
+        wxString message;
+        long style = 0;
+    };
+    std::vector<Box> boxes;
+    int reportShown = 0;
+    int realMessageBoxes = 0;
+    bool showReport = false;
+    std::function<void(TQvReportFrame&)> onReport;
+    std::vector<wxString> others;   // class names of other modal dialogs (printing)
+
+    ModalRecorder() { Register(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            boxes.push_back({box->GetCaption(), box->GetMessage(),
+                             box->GetMessageDialogStyle()});
+            if (realMessageBoxes > 0) {
+                realMessageBoxes--;
+                return wxID_NONE;
+            }
+            return wxID_OK;
+        }
+        if (auto* report = dynamic_cast<TQvReportFrame*>(dialog)) {
+            reportShown++;
+            if (showReport)
+                return wxID_NONE;
+            if (onReport)
+                onReport(*report);
+            return wxID_CANCEL;
+        }
+        others.push_back(dialog->GetClassInfo()->GetClassName());
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Waits in the background (at most 30 s) for a window of this process titled `title`,
+// activates it and presses keys; a run's modal window closes that way like a user's.
+inline void PressKeysInWindowLater(const std::string& title, const std::string& keys)
+{
+    const std::string command =
+        "timeout 30 sh -c 'w=$(xdotool search --sync --pid " + std::to_string(getpid()) +
+        " --name \"^" + title + "$\" | head -n 1) && xdotool windowactivate --sync \"$w\" &&"
+        " sleep 0.3 && xdotool key --clearmodifiers " + keys + "' >/dev/null 2>&1 &";
+    std::system(command.c_str());
+}
+
+// Points TMPDIR, where a run makes its temporary file and so its work folder, at a new
+// folder of the test while it lives.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& path = NewFolder("tmp")) : path_(path)
+    {
+        const char* old = std::getenv("TMPDIR");
+        if (old != nullptr)
+            previous_ = old;
+        hadPrevious_ = old != nullptr;
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~TempFolder()
+    {
+        if (hadPrevious_)
+            setenv("TMPDIR", previous_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // The work folder, as the run names it.
+    const std::string& path() const { return path_; }
+    std::string page() const { return path_ + "template.html"; }
+    // The run's temporary files: names starting with "filename".
+    int TemporaryFiles() const
+    {
+        int count = 0;
+        for (const std::string& name : FileNames(path_))
+            count += name.rfind("filename", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+private:
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+}  // namespace reporttest
+
+#endif

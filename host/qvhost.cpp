@@ -6,6 +6,7 @@
 //   qvhost [--stderr-log] configure SERVER DATABASE USER
 //   qvhost [--stderr-log] print SERVER DATABASE USER SERIAL YEAR MONTH DAY
 //   qvhost sample SERVER DATABASE USER
+//   qvhost template ARCHIVE.zip
 //   qvhost check SERVER DATABASE USER
 //
 // The password comes from QV_PASSWORD or a prompt (never from the command line). The
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include <wx/app.h>
@@ -24,6 +26,7 @@
 #include "host/password.h"
 #include "host/plugin_library.h"
 #include "host/sample_database.h"
+#include "host/sample_template.h"
 #include "database/database.h"
 #include "plugin/icon_xpm.h"
 
@@ -39,6 +42,7 @@ void PrintUsage()
                "  qvhost [--stderr-log] configure SERVER DATABASE USER\n"
                "  qvhost [--stderr-log] print SERVER DATABASE USER SERIAL YEAR MONTH DAY\n"
                "  qvhost sample SERVER DATABASE USER\n"
+               "  qvhost template ARCHIVE.zip\n"
                "  qvhost check SERVER DATABASE USER\n"
                "The password is read from QV_PASSWORD or asked for; --stderr-log shows the\n"
                "plug-in's error log on standard error only, for unattended runs.\n",
@@ -152,6 +156,19 @@ bool ToInt(const wxString& text, int* value)
     return true;
 }
 
+int WriteTemplate(const wxString& archive)
+{
+    try {
+        qvsample::WriteSampleTemplate(archive.ToStdString(wxConvUTF8));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "the sample report template could not be written:\n%s\n",
+                     failure.what());
+        return 1;
+    }
+    wxPrintf("sample report template written: %s\n", archive);
+    return 0;
+}
+
 class QvHostApp : public wxApp {
 public:
     bool OnInit() override
@@ -192,6 +209,11 @@ private:
             if (count != 3)
                 return Usage();
             return BuildSample(args_[1], args_[2], args_[3]);
+        }
+        if (command == "template") {
+            if (count != 1)
+                return Usage();
+            return WriteTemplate(args_[1]);
         }
         if (command == "check") {
             if (count != 3)

@@ -11,6 +11,22 @@ cd "$(dirname "$0")/.."
 quick=""
 [ "${1:-}" = "--quick" ] && quick=1
 
+# The run writes into a log file that this script follows. A process that outlives the
+# run (a daemon the toolkit starts, say) then holds only that file, never the caller's
+# output, and whoever reads this script's output sees it end when the run ends.
+if [ -z "${QV_TEST_RUN_LOG:-}" ]; then
+  log=$(mktemp "${TMPDIR:-/tmp}/qv-test-run.XXXXXX")
+  QV_TEST_RUN_LOG="$log" bash "$PWD/scripts/test.sh" "$@" >"$log" 2>&1 </dev/null &
+  run_pid=$!
+  # Interrupted, the run ends too (it ignores the terminal's interrupt, being in the background).
+  trap 'pkill -TERM -P "$run_pid" 2>/dev/null; kill "$run_pid" 2>/dev/null; exit 130' INT TERM
+  tail -n +1 -f --pid="$run_pid" "$log"
+  status=0
+  wait "$run_pid" || status=$?
+  rm -f "$log"
+  exit "$status"
+fi
+
 scripts/install-deps.sh </dev/null
 
 jobs=$(nproc)

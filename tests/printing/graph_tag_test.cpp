@@ -235,6 +235,7 @@ TEST(GraphCell, GivesTheDeviceContextItsFontAndTextColourBack)
     SurveyGraph graph;
     PublishedGraph published(&graph);
     wxHtmlVectCell cell(600, 300, 1.0, wxHTML_ALIGN_CENTER);
+    cell.SetPos(0, 0);   // the container's layout places its cells; nothing else does
     wxBitmap bitmap = WhiteBitmap(700, 400);
     wxMemoryDC dc(bitmap);
     const wxFont font(wxFontInfo(23).Family(wxFONTFAMILY_ROMAN).Italic().Bold());

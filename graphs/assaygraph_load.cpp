@@ -6,6 +6,7 @@
 
 #include "database/database.h"
 #include "database/identifier.h"
+#include "database/query_failure.h"
 #include "ibpp/ibpp.h"
 #include "plugin/globals.h"
 
@@ -32,19 +33,6 @@ const char assay_from[] =
 
 // The survey records hold exactly this many samples.
 const int samples_per_record = 30;
-
-// The library's message has several lines of its own; one line end closes it.
-void PrintDatabaseError(const IBPP::Exception& e)
-{
-    std::fputs(e.ErrorMessage(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int SecondOfDay(const IBPP::Timestamp& stamp)
-{
-    return stamp.Hours() * 3600 + stamp.Minutes() * 60 + stamp.Seconds();
-}
 
 // Reads the position that a row's GPS_ID column (`gpsColumn`) points to, from the three
 // columns after it; a row without a position keeps 0 and gives false.
@@ -93,7 +81,7 @@ void TAssayGraph::GetDescFieldList(wxString* list, int* count)
         *list += wxT(" ");
         tr->Commit();
     } catch (const IBPP::Exception& e) {
-        PrintDatabaseError(e);
+        PrintQueryFailure(e);
     }
 }
 
@@ -242,7 +230,7 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
         st.clear();
         tr.clear();
     } catch (const IBPP::Exception& e) {
-        PrintDatabaseError(e);
+        PrintQueryFailure(e);
     }
     Refresh();
 }

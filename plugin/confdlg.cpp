@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "database/query_failure.h"
 #include "plugin/globals.h"
 
 namespace {
@@ -20,14 +21,6 @@ namespace {
 // What the dialog returns when it is left any way other than through OK.
 const int kCancelled = -1;
 const int kAccepted = 0;
-
-// The library's message has several lines of its own; one line end closes it.
-void PrintDatabaseError(const IBPP::Exception& e)
-{
-    std::fputs(e.ErrorMessage(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 }  // namespace
 
@@ -133,7 +126,7 @@ void TConfDialog::Fill_Combobox(wxString descField)
         tr->Commit();
     } catch (const IBPP::Exception& e) {
         // The names read so far stay listed; releasing the transaction rolls it back.
-        PrintDatabaseError(e);
+        PrintQueryFailure(e);
     }
     if (DescFieldCombo->GetCount() > 0)
         DescFieldCombo->SetSelection(0);

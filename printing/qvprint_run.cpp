@@ -12,6 +12,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "database/query_failure.h"
 #include "graphs/assaygraph.h"
 
 namespace {
@@ -87,7 +88,7 @@ void TQvReportFrame::Print(wxDateTime day, wxString serial, int startSecond, int
         SubstituteTemplate(found ? record : IBPP::Statement());
         transaction->Commit();
     } catch (const IBPP::Exception& failure) {
-        std::puts(failure.ErrorMessage());
+        PrintQueryFailure(failure);
     }
 
     // The unfilled template lies under the same name: a page that could not be written

@@ -13,18 +13,11 @@
 
 #include "database/database.h"
 #include "database/identifier.h"
+#include "database/query_failure.h"
 #include "plugin/globals.h"
 #include "printing/vuvuvuvizo.h"
 
 namespace {
-
-// The library's message has several lines of its own; one line end closes it.
-void PrintDatabaseError(const IBPP::Exception& e)
-{
-    std::fputs(e.ErrorMessage(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 // The combo box row's number travels as its untyped client data; none is a null pointer,
 // so a number 0 cannot be told from none.
@@ -100,7 +93,7 @@ wxString quorvan_printDialog::GetAllDevices(wxString preselect)
         tr->Commit();
     } catch (const IBPP::Exception& e) {
         // The rows appended so far stay; releasing the transaction rolls it back.
-        PrintDatabaseError(e);
+        PrintQueryFailure(e);
     }
     if (selected == wxNOT_FOUND && DeviceCombo->GetCount() > 0)
         selected = 0;
@@ -168,6 +161,6 @@ void quorvan_printDialog::ChangeSelection()
         tr->Commit();
     } catch (const IBPP::Exception& e) {
         // The rows inserted so far stay; releasing the transaction rolls it back.
-        PrintDatabaseError(e);
+        PrintQueryFailure(e);
     }
 }

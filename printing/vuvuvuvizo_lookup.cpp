@@ -6,26 +6,10 @@
 #include <wx/listctrl.h>
 
 #include "database/database.h"
+#include "database/query_failure.h"
 #include "plugin/globals.h"
 #include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
-
-namespace {
-
-// The library's message has several lines of its own; one line end closes it.
-void PrintDatabaseError(const IBPP::Exception& e)
-{
-    std::fputs(e.ErrorMessage(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int SecondOfDay(const IBPP::Timestamp& stamp)
-{
-    return stamp.Hours() * 3600 + stamp.Minutes() * 60 + stamp.Seconds();
-}
-
-}  // namespace
 
 bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayField,
                      PrintSpan* span)
@@ -95,7 +79,7 @@ void quorvan_printDialog::OnPrint(wxCommandEvent&)
             tr->Commit();
         } catch (const IBPP::Exception& e) {
             // Only this row's lookup ends; releasing the transaction rolls it back.
-            PrintDatabaseError(e);
+            PrintQueryFailure(e);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "host/sample_database.h"
 #include "tests/confdlg/modal_script.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/loaded_plugin.h"
 
 namespace {
 
@@ -88,29 +89,11 @@ bool ConfigurationWindowExists()
     return false;
 }
 
-class ConfigureCall : public ::testing::Test {
+class ConfigureCall : public qvtest::LoadedPluginTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
-        ASSERT_NE(library_, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (library_ != nullptr)
-            library_->UnrefLib();
-        library_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(library_, nullptr);
-        home_ = fs::path(qvtest::ScratchDir()) /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
-
+        LoadedPluginTest::SetUp();
         const auto& server = qvtest::Server();
         database_ = qvtest::NewDatabasePath("configure");
         qvsample::SampleDatabase({server.server, database_, server.user, server.password})
@@ -119,22 +102,16 @@ protected:
 
     int Configure(const std::string& password)
     {
-        auto configure = reinterpret_cast<ConfigureFn>(library_->GetSymbol("qv_configure"));
-        EXPECT_NE(configure, nullptr);
+        auto configure = Export<ConfigureFn>("qv_configure");
         const std::wstring server = Wide(qvtest::Server().server);
         const std::wstring path = Wide(database_);
         const std::wstring secret = Wide(password);
         return configure(server.c_str(), path.c_str(), L"SYSDBA", secret.c_str());
     }
 
-    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
-
-    static wxPluginLibrary* library_;
-    fs::path home_;
     std::string database_;
 };
 
-wxPluginLibrary* ConfigureCall::library_ = nullptr;
 
 TEST_F(ConfigureCall, ARefusedConnectionShowsNoDialogAndLeavesTheSettingsFile)
 {

@@ -19,6 +19,7 @@
 
 #include "host/sample_database.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/loaded_plugin.h"
 
 namespace {
 
@@ -144,38 +145,8 @@ bool IsColourLine(const std::string& line)
            line.find_first_not_of("0123456789abcdef", 6) == std::string::npos;
 }
 
-class PluginHostCalls : public ::testing::Test {
+class PluginHostCalls : public qvtest::LoadedPluginTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
-        ASSERT_NE(library_, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        if (library_ != nullptr)
-            library_->UnrefLib();
-        library_ = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NE(library_, nullptr);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = fs::path(qvtest::ScratchDir()) / test->name();
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
-    }
-
-    template <class Fn>
-    static Fn Export(const char* name)
-    {
-        void* symbol = library_->GetSymbol(name);
-        EXPECT_NE(symbol, nullptr) << name;
-        return reinterpret_cast<Fn>(symbol);
-    }
-
     // A measurement database of the host's schema on the test server, without rows.
     static std::string NewDatabase()
     {
@@ -201,14 +172,8 @@ protected:
                                                secret.c_str(), 0, 0, L"12345678", 0, 2024, 6,
                                                11);
     }
-
-    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
-
-    static wxPluginLibrary* library_;
-    fs::path home_;
 };
 
-wxPluginLibrary* PluginHostCalls::library_ = nullptr;
 
 // ---- the toolbar icon -------------------------------------------------------------------
 

@@ -18,8 +18,9 @@
 #include <wx/toplevel.h>
 
 #include "tests/printdlg/measurements.h"
-#include "tests/support/message_boxes.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/loaded_plugin.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -86,36 +87,19 @@ private:
     wxTimer timer_;
 };
 
-class PrintCall : public ::testing::Test {
+class PrintCall : public qvtest::LoadedPluginTest {
 protected:
     static void SetUpTestSuite()
     {
-        library_ = wxPluginManager::LoadLibrary(QV_PLUGIN_PATH, wxDL_DEFAULT | wxDL_VERBATIM);
-        ASSERT_NE(library_, nullptr);
+        LoadedPluginTest::SetUpTestSuite();
         const auto& server = qvtest::Server();
         database_ = qvtest::NewDatabasePath("printcall");
         qvsample::CreateDefaultSample({server.server, database_, server.user, server.password});
     }
-    static void TearDownTestSuite()
-    {
-        if (library_ != nullptr)
-            library_->UnrefLib();
-        library_ = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NE(library_, nullptr);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = fs::path(qvtest::ScratchDir()) / test->name();
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
-    }
 
     int Execute(const std::string& password)
     {
-        auto execute = reinterpret_cast<ExecuteFn>(library_->GetSymbol("qv_execute"));
+        auto execute = Export<ExecuteFn>("qv_execute");
         const std::wstring server = wxString::FromUTF8(qvtest::Server().server).ToStdWstring();
         const std::wstring path = wxString::FromUTF8(database_).ToStdWstring();
         const std::wstring secret = wxString::FromUTF8(password).ToStdWstring();
@@ -123,14 +107,9 @@ protected:
                        L"12345678", 0, 2024, 6, 11);
     }
 
-    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
-
-    static wxPluginLibrary* library_;
     static std::string database_;
-    fs::path home_;
 };
 
-wxPluginLibrary* PrintCall::library_ = nullptr;
 std::string PrintCall::database_;
 
 const char configured[] =

@@ -6,11 +6,10 @@
 
 #include <functional>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/html/htmprint.h>
 
 #include "tests/printing/graph_tag_support.h"
+#include "tests/printing/offscreen_printout.h"
 #include "tests/printing/survey_graph.h"
 
 using namespace graphtag;
@@ -25,44 +24,13 @@ const char* const kPage =
     "<p><vec src=\"VEC_GRAPH\" width=\"600\" height=\"300\" align=\"center\"></p>"
     "<p>End of protocol</p></body></html>";
 
-// Prints html on A4 pages of the given resolution with the report's margins (5 mm at the
-// top and the bottom, none at the sides), as the printing dialog's printout would, and hands
-// each page to onPage while its bitmap is selected into no device context. Returns the
-// number of pages.
+// Prints html as the printing dialog's printout would; see PrintPagesOffscreen.
 int PrintPages(const wxString& html, int ppi,
                const std::function<void(int page, const wxImage& image)>& onPage)
 {
-    const int width = static_cast<int>(210 / 25.4 * ppi + 0.5);
-    const int height = static_cast<int>(297 / 25.4 * ppi + 0.5);
     wxHtmlPrintout printout("protocol");
-    printout.SetMargins(5, 5, 0, 0);
     printout.SetHtmlText(html);
-
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC dc(bitmap);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(ppi, ppi);
-    printout.SetPageSizePixels(width, height);
-    printout.SetPaperRectPixels(wxRect(0, 0, width, height));
-    printout.SetPageSizeMM(210, 297);
-    printout.OnPreparePrinting();
-    int minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;
-    printout.GetPageInfo(&minPage, &maxPage, &fromPage, &toPage);
-    printout.OnBeginPrinting();
-    EXPECT_TRUE(printout.OnBeginDocument(minPage, maxPage));
-    for (int page = minPage; page <= maxPage; page++) {
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        EXPECT_TRUE(printout.OnPrintPage(page));
-        dc.SelectObject(wxNullBitmap);
-        onPage(page, bitmap.ConvertToImage());
-        dc.SelectObject(bitmap);
-    }
-    printout.OnEndDocument();
-    printout.OnEndPrinting();
-    printout.SetDC(nullptr);
-    return maxPage;
+    return qvtest::PrintPagesOffscreen(printout, ppi, onPage);
 }
 
 // Rows of [y1, y2) that hold a dark pixel between x1 and x2: the height of what is drawn.

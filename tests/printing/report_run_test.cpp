@@ -14,12 +14,11 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
-#include <wx/dcmemory.h>
+#include <wx/cmndata.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
-#include <wx/cmndata.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
@@ -27,9 +26,10 @@
 #include "graphs/assaygraph.h"
 #include "host/sample_template.h"
 #include "plugin/globals.h"
+#include "tests/printing/offscreen_printout.h"
+#include "tests/printing/report_run_support.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/message_boxes.h"
-#include "tests/printing/report_run_support.h"
 
 using namespace reporttest;
 
@@ -401,34 +401,17 @@ TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
                  "/report-printed").c_str());
 }
 
-// The page as the printout lays it out on an A4 sheet at `ppi`, drawn offscreen.
-wxBitmap RenderFirstPage(const wxString& file, int ppi)
+// The first page of the file as the printout lays it out on an A4 sheet at `ppi`.
+wxImage RenderFirstPage(const wxString& file, int ppi)
 {
-    const int width = static_cast<int>(210 / 25.4 * ppi);
-    const int height = static_cast<int>(297 / 25.4 * ppi);
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
     wxHtmlPrintout printout;
-    printout.SetMargins(5, 5, 0, 0);   // millimetres, as the report window sets them up
     printout.SetHtmlFile(file);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(ppi, ppi);
-    printout.SetPageSizePixels(width, height);
-    printout.SetPaperRectPixels(wxRect(0, 0, width, height));
-    printout.SetPageSizeMM(210, 297);
-    printout.OnPreparePrinting();
-    int minPage = 0, maxPage = 0, from = 0, to = 0;
-    printout.GetPageInfo(&minPage, &maxPage, &from, &to);
-    printout.OnBeginPrinting();
-    printout.OnBeginDocument(1, 1);
-    printout.OnPrintPage(1);
-    printout.OnEndDocument();
-    printout.OnEndPrinting();
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    wxImage first;
+    qvtest::PrintPagesOffscreen(printout, ppi, [&](int page, const wxImage& image) {
+        if (page == 1)
+            first = image;
+    });
+    return first;
 }
 
 TEST_F(ReportRun, ThePageRendersAtPrinterResolutionWithTheRunsGraph)
@@ -437,7 +420,7 @@ TEST_F(ReportRun, ThePageRendersAtPrinterResolutionWithTheRunsGraph)
     ModalRecorder recorder;
     wxImage page;
     recorder.onReport = [&](TQvReportFrame&) {
-        page = RenderFirstPage(Wx(tmp.page()), 300).ConvertToImage();
+        page = RenderFirstPage(Wx(tmp.page()), 300);
     };
     Run(SampleArchive(), true);
     ASSERT_TRUE(page.IsOk());

@@ -20,12 +20,15 @@
 
 #include "host/sample_database.h"
 #include "tests/confdlg/modal_script.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::Wide;
+using qvtest::ReadFile;
 using confdlgtest::InnermostModalDialog;
 using confdlgtest::ModalScript;
 using confdlgtest::QueueClick;
@@ -55,19 +58,6 @@ protected:
 private:
     wxLog* previous_;
 };
-
-std::wstring Wide(const std::string& text)
-{
-    return wxString::FromUTF8(text).ToStdWstring();
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::map<std::string, std::string> ReadSettings(const fs::path& path)
 {

@@ -18,12 +18,15 @@
 #include <wx/toplevel.h>
 
 #include "host/sample_database.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::Wide;
+using qvtest::ReadFile;
 
 using ToolbarFn = int (*)(int, wchar_t*, int, wchar_t*, int, void*, unsigned);
 using AboutFn = int (*)();
@@ -117,19 +120,6 @@ private:
 };
 
 // ---- the fixture ------------------------------------------------------------------------
-
-std::wstring Wide(const std::string& text)
-{
-    return wxString::FromUTF8(text).ToStdWstring();
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 wxString WithoutLineEnd(wxString text)
 {

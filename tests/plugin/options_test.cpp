@@ -12,24 +12,14 @@
 #include <wx/log.h>
 
 #include "plugin/options.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using qvtest::ReadFile;
+using qvtest::WriteFile;
 
 // Every test gets a HOME of its own, so the user's settings file is private to it.
 class PluginSettings : public ::testing::Test {

@@ -22,11 +22,13 @@
 #include "printing/vuvuvuvizo.h"
 #include "tests/printdlg/measurements.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::ReadFile;
 using IBPP::Timestamp;
 using printdlgtest::Row;
 
@@ -45,14 +47,6 @@ struct ListRow {
 std::ostream& operator<<(std::ostream& out, const ComboRow& row)
 {
     return out << '"' << row.text.utf8_string() << "\"/" << row.number;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 wxString TimeText(int h, int m, int s)

@@ -18,6 +18,7 @@
 #include <wx/toplevel.h>
 
 #include "tests/printdlg/measurements.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/message_boxes.h"
@@ -25,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::ReadFile;
 
 using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_t*,
                           const wchar_t*, intptr_t, intptr_t, const wchar_t*, intptr_t, int, int,
@@ -33,14 +35,6 @@ using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_
 // The print dialog's controls, found by their identifiers.
 const int combo_id = 102;
 const int list_id = 108;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What the test saw of a modal dialog of the plug-in before it closed it.
 struct SeenDialog {

@@ -242,6 +242,8 @@ public:
     void Orphan() noexcept;
 
 private:
+    bool GetInteger(int column, const char* context, int64_t low, int64_t high,
+                    int64_t& value);
     struct ColumnNames {
         std::string name, alias, table;
     };

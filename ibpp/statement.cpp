@@ -274,38 +274,48 @@ bool StatementImpl::IsNull(int column)
     return CurrentValue(column, "Statement::IsNull") == nullptr;
 }
 
-bool StatementImpl::Get(int column, int& value)
+// A scaled number (NUMERIC, DECIMAL) gives its nearest integer; one outside [low, high]
+// is refused rather than wrapped.
+bool StatementImpl::GetInteger(int column, const char* context, int64_t low, int64_t high,
+                               int64_t& value)
 {
-    const char* context = "Statement::Get[int]";
     const XSQLVAR* var = CurrentValue(column, context);
     if (var == nullptr)
         return true;
     if (!IsIntegerType(BaseType(*var)))
         throw WrongType(context, ColumnText(column) + " cannot be read as an integer.");
-    // A scaled number (NUMERIC, DECIMAL) gives its nearest integer.
     const int64_t raw = ReadInteger(*var);
-    const double result = var->sqlscale == 0
-                              ? static_cast<double>(raw)
-                              : std::round(static_cast<double>(raw) * PowerOfTen(var->sqlscale));
-    if (result < std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max())
+    if (var->sqlscale == 0) {
+        if (raw < low || raw > high)
+            throw WrongType(context, ColumnText(column) + " does not fit an integer.");
+        value = raw;
+        return false;
+    }
+    const double scaled = std::round(static_cast<double>(raw) * PowerOfTen(var->sqlscale));
+    // high + 1 as a double is exact for int, and 2^63 for int64_t, which is itself outside.
+    if (!(scaled >= static_cast<double>(low) && scaled < static_cast<double>(high) + 1.0))
         throw WrongType(context, ColumnText(column) + " does not fit an integer.");
-    value = static_cast<int>(result);
+    value = static_cast<int64_t>(scaled);
+    return false;
+}
+
+bool StatementImpl::Get(int column, int& value)
+{
+    int64_t wide = 0;
+    if (GetInteger(column, "Statement::Get[int]", std::numeric_limits<int>::min(),
+                   std::numeric_limits<int>::max(), wide))
+        return true;
+    value = static_cast<int>(wide);
     return false;
 }
 
 bool StatementImpl::Get(int column, int64_t& value)
 {
-    const char* context = "Statement::Get[int64]";
-    const XSQLVAR* var = CurrentValue(column, context);
-    if (var == nullptr)
+    int64_t wide = 0;
+    if (GetInteger(column, "Statement::Get[int64]", std::numeric_limits<int64_t>::min(),
+                   std::numeric_limits<int64_t>::max(), wide))
         return true;
-    if (!IsIntegerType(BaseType(*var)))
-        throw WrongType(context, ColumnText(column) + " cannot be read as an integer.");
-    // As for int: a scaled number gives its nearest integer.
-    const int64_t raw = ReadInteger(*var);
-    value = var->sqlscale == 0
-                ? raw
-                : std::llround(static_cast<double>(raw) * PowerOfTen(var->sqlscale));
+    value = wide;
     return false;
 }
 

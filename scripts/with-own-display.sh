@@ -20,6 +20,9 @@ wm_pid=""
 cleanup() {
   local status=$?
   local pid
+  # Whatever the command left running (a tool still waiting to press keys, say) must not
+  # outlive this display: a later run may get the same display number and its keys.
+  stop_processes_with_entry "QV_OWN_DISPLAY=$run_dir"
   for pid in $wm_pid $xvfb_pid; do
     stop_process "$pid"
   done
@@ -30,6 +33,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 start_xvfb "$run_dir"
+export QV_OWN_DISPLAY="$run_dir"
 openbox --sm-disable >"$run_dir/openbox.log" 2>&1 </dev/null &
 wm_pid=$!
 # The window manager is ready once it has claimed the screen.

@@ -34,24 +34,12 @@ fb_root="$run_dir/firebird"
 server_pid=""
 xvfb_pid=""
 
-# Processes the command left behind still hold this script's output open, and whoever reads
-# it would wait for them. They are found by the data folder in their environment, which
-# nothing else on the machine has.
-stop_leftovers() {
-  local marker="QV_FB_DATA=$run_dir/data" file pid
-  for file in $(grep -l -z -x -F "$marker" /proc/[0-9]*/environ 2>/dev/null); do
-    pid=${file#/proc/}
-    pid=${pid%/environ}
-    [ "$pid" != "$$" ] || continue
-    echo "left running by the tests, stopped: $pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" >&2
-    stop_process "$pid"
-  done
-}
-
 cleanup() {
   local status=$?
   local pid
-  stop_leftovers
+  # Processes the command left behind would hold this script's output open, and whoever
+  # reads it would wait for them.
+  stop_processes_with_entry --report "QV_FB_DATA=$run_dir/data"
   for pid in $server_pid $xvfb_pid; do
     stop_process "$pid"
   done

@@ -19,3 +19,25 @@ stop_process() {
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+
+# Stops every process but this shell whose environment holds exactly ENTRY (NAME=value):
+# what a run started and left behind, found by a marker that nothing else on the machine
+# has. With --report, each one is named on standard error.
+stop_processes_with_entry() {
+  local report=""
+  if [ "$1" = --report ]; then
+    report=1
+    shift
+  fi
+  local entry=$1 file pid
+  for file in $(grep -l -z -x -F "$entry" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" != "$$" ] || continue
+    running "$pid" || continue
+    if [ -n "$report" ]; then
+      echo "left running by the tests, stopped: $pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")" >&2
+    fi
+    stop_process "$pid"
+  done
+}

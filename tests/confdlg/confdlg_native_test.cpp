@@ -139,7 +139,7 @@ TEST_F(ConfDialogNative, OkWithoutAnExistingFileShowsTheMessageAndKeepsTheDialog
                   [&] {
                       dlg.TemplateEdit->SetValue(wxString::FromUTF8(path));
                       QueueClick(&dlg, ID_OK_BUTTON);
-                      driver = RunXdotool("w=$(window '^Error$')\nxdotool key Return\n");
+                      driver = RunXdotool("press_until_closed '^Error$' Return\n");
                   })
             .When([&] { return !script.MessageBoxes().empty() && VisibleMessageBox() == nullptr; },
                   [&] { closedAt = g_get_monotonic_time(); })
@@ -176,8 +176,8 @@ TEST_F(ConfDialogNative, TheCloseBoxCancels)
                     [&] {
                         dlg.TemplateEdit->SetValue(wxString::FromUTF8(zip));
                         dlg.DescFieldCombo->SetValue("REMARK");
-                        driver = RunXdotool("w=$(window '^VuVuvuvizo configuration$')\n"
-                                            "xdotool key alt+F4\n");
+                        driver = RunXdotool(
+                            "press_until_closed '^VuVuvuvizo configuration$' alt+F4\n");
                     });
         wxString templateName = "/loaded.zip";
         wxString field = "NOTE";

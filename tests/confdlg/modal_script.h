@@ -61,8 +61,9 @@ using qvtest::VisibleMessageBox;
 void QueueClick(wxWindow* window, int id);
 
 // Runs `script` with bash on its own thread, bounded by `seconds`; PID in it names this
-// process, and $(window 'TITLE-REGEX') waits for this process's window of that title and
-// activates it. The result is the script's exit status.
+// process, $(window 'TITLE-REGEX') waits for this process's window of that title and
+// activates it, and press_until_closed 'TITLE-REGEX' KEYS... presses the keys in that
+// window until it is gone. The result is the script's exit status.
 std::future<int> RunXdotool(const std::string& script, int seconds = 15);
 
 }  // namespace confdlgtest

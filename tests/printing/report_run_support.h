@@ -67,14 +67,21 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Waits in the background (at most 30 s) for a window of this process titled `title`,
-// activates it and presses keys; a run's modal window closes that way like a user's.
-inline void PressKeysInWindowLater(const std::string& title, const std::string& keys)
+// Waits in the background (at most 30 s) for a visible window of this process titled
+// `title`, activates it and presses keys, again after a pause while the window stays open
+// (a key can be lost while the window manager hands over the focus); a run's modal window
+// closes that way like a user's.
+inline void CloseWindowLater(const std::string& title, const std::string& keys)
 {
+    const std::string search = "xdotool search --onlyvisible --pid " +
+                               std::to_string(getpid()) + " --name \"^" + title + "$\"";
     const std::string command =
-        "timeout 30 sh -c 'w=$(xdotool search --sync --pid " + std::to_string(getpid()) +
-        " --name \"^" + title + "$\" | head -n 1) && xdotool windowactivate --sync \"$w\" &&"
-        " sleep 0.3 && xdotool key --clearmodifiers " + keys + "' >/dev/null 2>&1 &";
+        "timeout 30 sh -c 'w=$(" + search + " --sync | head -n 1) &&"
+        " for i in 1 2 3 4 5 6 7 8; do"
+        "   xdotool windowactivate --sync \"$w\"; sleep 0.3;"
+        "   xdotool key --clearmodifiers " + keys + "; sleep 1;"
+        "   w=$(" + search + " | head -n 1); [ -n \"$w\" ] || exit 0;"
+        " done; exit 1' >/dev/null 2>&1 &";
     std::system(command.c_str());
 }
 

@@ -91,7 +91,8 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
                 shownAt = clock.Time();
         }
         // Half a second more for the page and the graph to be painted.
-        if (shownAt >= 0 && clock.Time() > shownAt + 500 && seen.text.empty()) {
+        if (frame.IsModal() && shownAt >= 0 && clock.Time() > shownAt + 500 &&
+            seen.text.empty()) {
             seen.maximised = frame.IsMaximized();
             seen.size = frame.GetSize();
             seen.area = wxDisplay(&frame).GetClientArea();
@@ -99,7 +100,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
             seen.graph = AssayGraph != nullptr && AssayGraph->Serial == Wx(kFullSerial) &&
                          AssayGraph->SelectedGraphs == GRAPH_SURVEY;
             std::system("import -window root " QV_TEST_OUTPUT_DIR "/report-preview.png");
-            PressKeysInWindowLater("Report", "alt+F4");
+            CloseWindowLater("Report", "alt+F4");
         }
         if (clock.Time() > 30000 && frame.IsModal()) {
             seen.timedOut = true;

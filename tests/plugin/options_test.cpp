@@ -14,6 +14,7 @@
 #include "plugin/options.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/private_home.h"
 
 namespace {
 
@@ -21,22 +22,7 @@ namespace fs = std::filesystem;
 using qvtest::ReadFile;
 using qvtest::WriteFile;
 
-// Every test gets a HOME of its own, so the user's settings file is private to it.
-class PluginSettings : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = fs::path(qvtest::ScratchDir()) / test->name();
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
-    }
-
-    fs::path UserFile() const { return home_ / ".vuvuvuvizo"; }
-
-    fs::path home_;
-};
+using PluginSettings = qvtest::PrivateHomeTest;
 
 void ExpectDefaults(const TQuorvanOptions& options)
 {

@@ -24,6 +24,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/private_home.h"
 
 namespace {
 
@@ -57,15 +58,11 @@ wxString TimeText(int h, int m, int s)
         .FormatTime();
 }
 
-class PrintDialog : public ::testing::Test {
+class PrintDialog : public qvtest::PrivateHomeTest {
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = fs::path(qvtest::ScratchDir()) / test->name();
-        fs::remove_all(home_);
-        fs::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
+        PrivateHomeTest::SetUp();
         Options.InitDefaults();
         Options.DisplayField = "NOTE";
         Options.TemplateName = "/srv/reports/protocol.zip";
@@ -166,7 +163,6 @@ protected:
         return !timedOut;
     }
 
-    fs::path home_;
     quorvan_printDialog* dialog_ = nullptr;
 };
 
@@ -591,7 +587,7 @@ TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)
     int left = 230;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        fs::remove(home_ / ".vuvuvuvizo");
+        fs::remove(UserFile());
         Connect(path);
         quorvan_printDialog* dialog = NewDialog();
         ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
@@ -607,7 +603,7 @@ TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)
         EXPECT_EQ(Options.WindowLeft, where.x);
         EXPECT_EQ(Options.WindowTop, where.y);
         EXPECT_EQ(where, wxPoint(left, 140));
-        const std::string saved = ReadFile(home_ / ".vuvuvuvizo");
+        const std::string saved = ReadFile(UserFile());
         for (const std::string& value :
              {"WindowLeft=" + std::to_string(left), std::string("WindowTop=140"),
               std::string("DisplayField=NOTE"),

@@ -7,17 +7,14 @@
 #ifndef QV_TESTS_SUPPORT_LOADED_PLUGIN_H
 #define QV_TESTS_SUPPORT_LOADED_PLUGIN_H
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <wx/dynload.h>
 
-#include "tests/support/firebird_env.h"
+#include "tests/support/private_home.h"
 
 namespace qvtest {
 
-class LoadedPluginTest : public ::testing::Test {
+class LoadedPluginTest : public PrivateHomeTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -34,11 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(library_, nullptr);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        home_ = std::filesystem::path(ScratchDir()) / test->name();
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        setenv("HOME", home_.c_str(), 1);
+        PrivateHomeTest::SetUp();
     }
 
     template <class Fn>
@@ -49,11 +42,7 @@ protected:
         return reinterpret_cast<Fn>(symbol);
     }
 
-    // The settings file that the plug-in writes for this test.
-    std::filesystem::path UserFile() const { return home_ / ".vuvuvuvizo"; }
-
     inline static wxPluginLibrary* library_ = nullptr;
-    std::filesystem::path home_;
 };
 
 }  // namespace qvtest

@@ -11,10 +11,11 @@
 namespace qvsample {
 
 const char* const kSampleTemplateFiles[2] = {"template.html", "logo.png"};
+namespace {
+
+// Entries that a report run does not copy: a name without a dot, and a file in a folder.
 const char* const kSampleTemplateReadme = "README";
 const char* const kSampleTemplateNested = "source/make_logo.py";
-
-namespace {
 
 // The template's files lie in the source tree; the build passes their folder in.
 wxString SourceFile(const char* name)

@@ -10,9 +10,6 @@ namespace qvsample {
 
 // The top-level entries of the archive: the page and the picture it shows.
 extern const char* const kSampleTemplateFiles[2];   // "template.html", "logo.png"
-// Entries that a report run does not copy.
-extern const char* const kSampleTemplateReadme;     // "README"
-extern const char* const kSampleTemplateNested;     // "source/make_logo.py"
 
 // Writes the archive to path (replacing a file of that name); throws std::runtime_error
 // when a source file cannot be read or the archive cannot be written.

@@ -93,8 +93,12 @@ if [ -n "$unattended" ]; then
 else
   "${host[@]}" configure "" "$sample" SYSDBA
 fi
-echo "settings in $HOME/.vuvuvuvizo:"
-sed 's/^/  /' "$HOME/.vuvuvuvizo"
+if [ -f "$HOME/.vuvuvuvizo" ]; then
+  echo "settings in $HOME/.vuvuvuvizo:"
+  sed 's/^/  /' "$HOME/.vuvuvuvizo"
+else
+  echo "no settings were saved"
+fi
 
 echo "== the print call: instrument 12345678, 11 June 2024"
 cd "$work"

@@ -21,7 +21,7 @@
 namespace reporttest {
 
 // Every modal window that opens while it lives. Message boxes are let through for real
-// as long as `realMessageBoxes` allows (a test closes them with xdotool), any further one
+// as long as `realMessageBoxes` allows (a test answers them through GTK), any further one
 // is answered at once so that a broken run cannot wait for a key nobody presses. The report
 // window is shown for real only with `showReport`; otherwise `onReport` runs in its place,
 // inside the run, while the page and the graph are there.
@@ -37,7 +37,6 @@ public:
     int realMessageBoxes = 0;
     bool showReport = false;
     std::function<void(TQvReportFrame&)> onReport;
-    std::vector<wxString> others;   // class names of other modal dialogs (printing)
 
     ModalRecorder() { Register(); }
 
@@ -61,8 +60,7 @@ protected:
                 onReport(*report);
             return wxID_CANCEL;
         }
-        others.push_back(dialog->GetClassInfo()->GetClassName());
-        return wxID_NONE;
+        return wxID_NONE;   // the printing dialogs, shown for real
     }
     void Exit(wxDialog*) override {}
 };

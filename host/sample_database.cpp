@@ -514,6 +514,23 @@ void SampleDatabase::FillDefaultSample()
                     std::string("Imported, serial unknown"), std::nullopt}},
                   1.0, 1.0, 5.0, 0, "unknown", track, random);
     }
+
+    // Two single assays of 12345678 typed in by hand after the download: they lie behind
+    // every other row of the table, the later one first.
+    {
+        Track track{49.19700, 16.61010, 262.0};
+        std::mt19937 random(23);
+        const std::string serial = "12345678";
+        const std::string who = "J. Novak";
+        AddAssays(*this, serial, june11,
+                  {{SecondOf(12, 40, 0), 0, true, std::nullopt, 1, std::string("Trench T3"),
+                    std::nullopt}},
+                  2.7, 10.8, 19.5, 0, who, track, random);
+        AddAssays(*this, serial, june11,
+                  {{SecondOf(12, 15, 0), 0, true, std::nullopt, 1,
+                    std::string("Trench T2, second pit"), std::nullopt}},
+                  2.8, 11.9, 20.2, 0, who, track, random);
+    }
 }
 
 void SampleDatabase::FillBusyDay(const std::string& serial, const IBPP::Date& day,

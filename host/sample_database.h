@@ -119,8 +119,9 @@ public:
 
     // The default realistic sample: three instruments (serials "12345678", "AB-17" and
     // "0765432") over 11 and 12 June 2024, with survey walks, single and grouped assays
-    // with and without spectrum and position, noted measurements and one measurement
-    // whose SERIAL is NULL.
+    // with and without spectrum and position, noted measurements, one measurement whose
+    // SERIAL is NULL, and two noted assays of 12345678 stored after all other rows, the
+    // later one first.
     void FillDefaultSample();
     // A busy day of one instrument: survey records of 30 one-second samples back to back
     // from 00:10 on, and assays spread over the same hours.

@@ -14,11 +14,17 @@ namespace {
 // machine-wide file (/etc/vuvuvuvizo.conf) is only read, as a fallback for values the user
 // has not stored. The vendor name stays empty so that the toolkit takes the host's; unlike
 // a registry key, the files' names do not depend on it.
+//
+// Values are read as they are written: the file store would otherwise expand environment
+// variables in what it reads, and the next save would replace a template path such as
+// $HOME/t.zip by the path it expanded to.
 std::unique_ptr<wxConfigBase> OpenStore()
 {
-    return std::make_unique<wxFileConfig>("vuvuvuvizo", wxEmptyString, wxEmptyString,
-                                          wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    auto store = std::make_unique<wxFileConfig>(
+        "vuvuvuvizo", wxEmptyString, wxEmptyString, wxEmptyString,
+        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    store->SetExpandEnvVars(false);
+    return store;
 }
 
 // The toolkit's typed integer read of a file value keeps the leading digits of a text such

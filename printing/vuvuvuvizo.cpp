@@ -26,6 +26,9 @@ wxBEGIN_EVENT_TABLE(quorvan_printDialog, wxDialog)
     EVT_COMBOBOX(ID_PROTOCOL_COMBO, quorvan_printDialog::OnComboBoxChange)
     EVT_CALENDAR_DAY(ID_PROTOCOL_CALENDAR, quorvan_printDialog::OnCalendarChange)
     EVT_CALENDAR_MONTH(ID_PROTOCOL_CALENDAR, quorvan_printDialog::OnCalendarChange)
+    // The calendar sends only the year's notification when the year changes, also when
+    // its arrow steps from December to January: the list must follow that change too.
+    EVT_CALENDAR_YEAR(ID_PROTOCOL_CALENDAR, quorvan_printDialog::OnCalendarChange)
     EVT_LIST_ITEM_DESELECTED(ID_PROTOCOL_LIST, quorvan_printDialog::OnListBoxDeselected)
     EVT_LIST_ITEM_SELECTED(ID_PROTOCOL_LIST, quorvan_printDialog::OnListBoxSelected)
 wxEND_EVENT_TABLE()

@@ -42,7 +42,9 @@ public:
     wxPanel* Panel;
     wxButton* PrintButton;
     wxButton* QuitButton;
-    wxComboBox* DeviceCombo;         // client data: the numeric serial, if any
+    // Each row shows a short form of its instrument's serial and carries the stored serial
+    // as a string client object; the row of a NULL serial carries none.
+    wxComboBox* DeviceCombo;
 
     quorvan_printDialog(const wxString& title, const wxPoint& pos, const wxSize& size);
     ~quorvan_printDialog() override;
@@ -55,8 +57,13 @@ public:
     void CreatePanel();
     void prepare_list_box();
 
-    // Refills the instruments; returns the selected one's serial as the list query uses it.
+    // Refills the instruments, keeping the selected one, or selecting the one whose stored
+    // serial is preselect when that is not empty; returns the selected one's stored serial
+    // ("" when none is selected or it is the row of a NULL serial).
     wxString GetAllDevices(wxString preselect);
+    // The stored serial of the selected instrument; false when no row is selected or the
+    // selected row stands for a NULL serial, which no query can match.
+    bool SelectedSerial(wxString* serial) const;
     // Refills the instruments and the chosen day's noted measurements.
     void ChangeSelection();
     // One report run in a report window.
@@ -78,10 +85,9 @@ private:
 // less, the middle of the work area for a dialog of 320 x 440.
 wxPoint PrintDialogPosition(const wxRect& workArea, int savedLeft, int savedTop);
 
-// How an instrument's serial appears in the combo box. A serial that reads whole as a
-// 32-bit decimal number shows its characters 5 to 8 and carries the number; any other
-// shows itself and carries none (*number is then 0).
-wxString DeviceRowText(const wxString& serial, bool* numeric, long* number);
+// How an instrument's serial appears in the combo box: a serial that reads whole as a
+// 32-bit decimal number shows its characters 5 to 8, any other shows itself.
+wxString DeviceRowText(const wxString& serial);
 
 // True when displayField is a plain identifier that DB_MEAS_DESCRIPTION lists exactly:
 // only then may it be written into a query. Runs on the caller's statement.

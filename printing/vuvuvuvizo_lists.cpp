@@ -2,12 +2,16 @@
 // noted measurements of the selected instrument.
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <cwchar>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/calctrl.h>
+#include <wx/clntdata.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/listctrl.h>
 
@@ -19,27 +23,42 @@
 
 namespace {
 
-// The combo box row's number travels as its untyped client data; none is a null pointer,
-// so a number 0 cannot be told from none.
-void* NumberAsClientData(long number)
+// The stored serial that a combo box row carries; none for the row of a NULL serial.
+std::optional<wxString> RowSerial(const wxComboBox* combo, int row)
 {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(number));
+    const auto* data = static_cast<const wxStringClientData*>(combo->GetClientObject(row));
+    if (data == nullptr)
+        return std::nullopt;
+    return data->GetData();
 }
 
-long ClientDataAsNumber(void* data)
+// A stored time of day in the locale's time format, taken from the stored fields as they
+// are. A wxDateTime would read them as local time, which moves a time inside a
+// spring-forward gap (02:30 becomes 03:30) and, for time zones whose standard offset is
+// zero, is not undone by formatting in UTC either.
+wxString WallClockTime(const IBPP::Timestamp& stamp)
 {
-    return static_cast<long>(reinterpret_cast<intptr_t>(data));
+    std::tm fields{};
+    fields.tm_year = stamp.Year() - 1900;
+    fields.tm_mon = stamp.Month() - 1;
+    fields.tm_mday = stamp.Day();
+    fields.tm_hour = stamp.Hours();
+    fields.tm_min = stamp.Minutes();
+    fields.tm_sec = stamp.Seconds();
+    wchar_t text[128];
+    const size_t length = std::wcsftime(text, sizeof text / sizeof text[0], L"%X", &fields);
+    return wxString(text, length);
 }
 
 }  // namespace
 
-wxString DeviceRowText(const wxString& serial, bool* numeric, long* number)
+wxString DeviceRowText(const wxString& serial)
 {
     long value = 0;
-    *numeric = serial.ToLong(&value, 10) && value >= std::numeric_limits<int32_t>::min() &&
-               value <= std::numeric_limits<int32_t>::max();
-    *number = *numeric ? value : 0;
-    return *numeric ? serial.Mid(4, 4) : serial;
+    const bool numeric = serial.ToLong(&value, 10) &&
+                         value >= std::numeric_limits<int32_t>::min() &&
+                         value <= std::numeric_limits<int32_t>::max();
+    return numeric ? serial.Mid(4, 4) : serial;
 }
 
 bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField)
@@ -56,17 +75,33 @@ bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayFiel
     return listed && IsPlainIdentifier(displayField);
 }
 
+bool quorvan_printDialog::SelectedSerial(wxString* serial) const
+{
+    const int row = DeviceCombo->GetSelection();
+    if (row == wxNOT_FOUND)
+        return false;
+    const std::optional<wxString> stored = RowSerial(DeviceCombo, row);
+    if (!stored)
+        return false;
+    *serial = *stored;
+    return true;
+}
+
 wxString quorvan_printDialog::GetAllDevices(wxString preselect)
 {
-    wxString remembered;
+    // The row to select again, by its stored serial (none: the row of a NULL serial); the
+    // shown text cannot tell instruments apart (0765432 and 1230432 both show 432).
+    bool keep = false;
+    std::optional<wxString> kept;
     const int current = DeviceCombo->GetSelection();
     if (current != wxNOT_FOUND) {
-        void* data = DeviceCombo->GetClientData(current);
-        remembered = data != nullptr ? wxString::Format("%ld", ClientDataAsNumber(data))
-                                     : DeviceCombo->GetString(current);
+        keep = true;
+        kept = RowSerial(DeviceCombo, current);
     }
-    if (!preselect.empty())
-        remembered = preselect;
+    if (!preselect.empty()) {
+        keep = true;
+        kept = preselect;
+    }
 
     DeviceCombo->Clear();
     if (!DB.IsConnected())
@@ -80,14 +115,17 @@ wxString quorvan_printDialog::GetAllDevices(wxString preselect)
         st->Prepare("SELECT DISTINCT SERIAL FROM DB_MEAS");
         st->Execute();
         while (st->Fetch()) {
-            std::string stored;
-            st->Get(1, stored);
-            const wxString serial = std2wx(stored, &wxConvUTF8);
-            bool numeric = false;
-            long number = 0;
-            const wxString text = DeviceRowText(serial, &numeric, &number);
-            const int row = DeviceCombo->Append(text, NumberAsClientData(number));
-            if (serial == remembered)
+            std::optional<wxString> serial;
+            if (!st->IsNull(1)) {
+                std::string stored;
+                st->Get(1, stored);
+                serial = std2wx(stored, &wxConvUTF8);
+            }
+            const int row =
+                serial ? DeviceCombo->Append(DeviceRowText(*serial),
+                                             new wxStringClientData(*serial))
+                       : DeviceCombo->Append(wxEmptyString, static_cast<wxClientData*>(nullptr));
+            if (keep && selected == wxNOT_FOUND && serial == kept)
                 selected = row;
         }
         tr->Commit();
@@ -100,15 +138,14 @@ wxString quorvan_printDialog::GetAllDevices(wxString preselect)
     if (selected != wxNOT_FOUND)
         DeviceCombo->SetSelection(selected);
 
-    if (selected == wxNOT_FOUND || DeviceCombo->GetClientData(selected) == nullptr)
-        return "0";
-    return wxString::Format("%ld", ClientDataAsNumber(DeviceCombo->GetClientData(selected)));
+    wxString serial;
+    return SelectedSerial(&serial) ? serial : wxString();
 }
 
 void quorvan_printDialog::ChangeSelection()
 {
     PrintButton->Disable();
-    const std::string serial = wx2std(GetAllDevices(wxEmptyString), &wxConvUTF8);
+    GetAllDevices(wxEmptyString);
     const wxDateTime chosen = DayCalendar->GetDate();
     const int year = chosen.GetYear();
     const int month = static_cast<int>(chosen.GetMonth()) + 1;
@@ -117,6 +154,10 @@ void quorvan_printDialog::ChangeSelection()
         return;
 
     MeasList->DeleteAllItems();
+    wxString selectedSerial;
+    if (!SelectedSerial(&selectedSerial))
+        return;
+    const std::string serial = wx2std(selectedSerial, &wxConvUTF8);
     try {
         IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
         IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
@@ -146,12 +187,7 @@ void quorvan_printDialog::ChangeSelection()
             st->Get(1, id);
             st->Get(2, when);
             st->Get(3, note);
-            const wxDateTime time(static_cast<wxDateTime::wxDateTime_t>(when.Day()),
-                                  static_cast<wxDateTime::Month>(when.Month() - 1), when.Year(),
-                                  static_cast<wxDateTime::wxDateTime_t>(when.Hours()),
-                                  static_cast<wxDateTime::wxDateTime_t>(when.Minutes()),
-                                  static_cast<wxDateTime::wxDateTime_t>(when.Seconds()));
-            const long row = MeasList->InsertItem(n, time.FormatTime());
+            const long row = MeasList->InsertItem(n, WallClockTime(when));
             MeasList->SetItem(row, 1, std2wx(note, &wxConvUTF8));
             MeasList->SetItemData(row, id);
         }

@@ -43,20 +43,26 @@ bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayFiel
         st->Get(2, last);
     }
 
-    // The end is the group's next noted measurement after the chosen one, on any day, as
-    // the server returns it first; without one, the group's last measurement of the day.
-    st->Prepare("SELECT DATE_TIME FROM DB_MEAS WHERE (GROUP_ID=?) AND " + field +
+    // The end is the group's next noted measurement after the chosen one within the same
+    // day and instrument as the span itself, the earliest of them; without one, the
+    // group's last measurement of the day.
+    st->Prepare("SELECT MIN(DATE_TIME) FROM DB_MEAS WHERE (GROUP_ID=?) AND "
+                "CAST(DATE_TIME AS DATE)=? AND SERIAL=? AND " + field +
                 " IS NOT NULL AND (DATE_TIME>(SELECT DATE_TIME FROM DB_MEAS WHERE ID=?))");
     st->Set(1, group);
-    st->Set(2, measId);
+    st->Set(2, date);
+    st->Set(3, serial);
+    st->Set(4, measId);
     st->Execute();
     IBPP::Timestamp end = last;
-    if (st->Fetch())
+    if (st->Fetch() && !st->IsNull(1))
         st->Get(1, end);
 
     span->day = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(first.Day()),
                            static_cast<wxDateTime::Month>(first.Month() - 1), first.Year());
     span->serial = std2wx(serial, &wxConvUTF8);
+    // Seconds from the stored fields themselves: a stored 02:30 stays 02:30 also on the
+    // night the clocks go forward.
     span->startSecond = SecondOfDay(first);
     span->endSecond = SecondOfDay(end);
     return true;

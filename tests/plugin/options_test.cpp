@@ -115,6 +115,27 @@ TEST_F(PluginSettings, AMissingValueLeavesItsField)
     EXPECT_EQ(options.WindowTop, 77);
 }
 
+// What looks like an environment variable is text like any other: a save after a load
+// writes back what the file held.
+TEST_F(PluginSettings, ValuesAreReadAndWrittenLiterally)
+{
+    const std::string stored = "WindowLeft=0\nWindowTop=0\nDisplayField=${USER}\n"
+                               "TemplateName=$HOME/t.zip\nPrintPreview=0\n";
+    WriteFile(UserFile(), stored);
+    TQuorvanOptions options;
+    options.Load();
+    EXPECT_EQ(options.DisplayField, "${USER}");
+    EXPECT_EQ(options.TemplateName, "$HOME/t.zip");
+    options.Save();
+    EXPECT_EQ(ReadFile(UserFile()), stored);
+
+    options.TemplateName = "$(HOME)/reports/%HOME%.zip";
+    options.Save();
+    TQuorvanOptions reread;
+    reread.Load();
+    EXPECT_EQ(reread.TemplateName, "$(HOME)/reports/%HOME%.zip");
+}
+
 TEST_F(PluginSettings, UnreadableValuesLeaveTheirFields)
 {
     // not a number, a number with more after it, one that no int holds, nothing

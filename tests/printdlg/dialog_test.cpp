@@ -2,9 +2,11 @@
 // controls, the instrument and measurement lists, the Print button, the calendar's
 // notifications, the refusals of an unconfigured plug-in and the way it closes.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,13 +14,18 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/calctrl.h>
+#include <wx/clntdata.h>
 #include <wx/combobox.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include "graphs/assaygraph.h"
+#include "host/sample_template.h"
 #include "plugin/globals.h"
+#include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
 #include "tests/printdlg/measurements.h"
 #include "tests/support/message_boxes.h"
@@ -33,10 +40,16 @@ using qvtest::ReadFile;
 using IBPP::Timestamp;
 using printdlgtest::Row;
 
+// A row of the instrument combo box: what it shows and the stored serial it carries (none
+// for a NULL serial).
 struct ComboRow {
     wxString text;
-    long number;   // 0: none
-    bool operator==(const ComboRow& o) const { return text == o.text && number == o.number; }
+    std::optional<wxString> serial;
+    bool operator==(const ComboRow& o) const { return text == o.text && serial == o.serial; }
+    bool operator<(const ComboRow& o) const
+    {
+        return text != o.text ? text < o.text : serial < o.serial;
+    }
 };
 
 struct ListRow {
@@ -47,7 +60,8 @@ struct ListRow {
 
 std::ostream& operator<<(std::ostream& out, const ComboRow& row)
 {
-    return out << '"' << row.text.utf8_string() << "\"/" << row.number;
+    return out << '"' << row.text.utf8_string() << "\"/"
+               << (row.serial ? row.serial->utf8_string() : std::string("NULL"));
 }
 
 wxString TimeText(int h, int m, int s)
@@ -57,6 +71,42 @@ wxString TimeText(int h, int m, int s)
                       static_cast<wxDateTime::wxDateTime_t>(s))
         .FormatTime();
 }
+
+// What one report run showed: its filled page, the span of its graph and whether the
+// graph holds survey samples at all (none: it loaded no instrument's day).
+struct PrintedReport {
+    wxString page;
+    int startSecond;
+    int endSecond;
+    bool survey;
+};
+
+// Stands in for the preview of every report run while it lives: notes what the run shows
+// and lets it go on as if the preview had been closed at once.
+class ReportRecorder : public wxModalDialogHook {
+public:
+    ReportRecorder() { Register(); }
+    std::vector<PrintedReport> reports;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* report = dynamic_cast<TQvReportFrame*>(dialog);
+        if (report == nullptr)
+            return wxID_NONE;
+        PrintedReport seen{report->ReportText, -1, -1, false};
+        if (AssayGraph != nullptr) {
+            // Zooming to a span makes the automatic scaling look at it and 30 s beyond.
+            seen.startSecond = AssayGraph->AutoScaleStart;
+            seen.endSecond = AssayGraph->AutoScaleEnd - 30;
+            for (int s = 0; s < AssayGraph->TimeLength; ++s)
+                seen.survey |= (AssayGraph->TimeFlags[s] & FLAG_SURVEY) != 0;
+        }
+        reports.push_back(seen);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 class PrintDialog : public qvtest::PrivateHomeTest {
 protected:
@@ -94,10 +144,13 @@ protected:
     std::vector<ComboRow> ComboRows() const
     {
         std::vector<ComboRow> rows;
-        for (unsigned i = 0; i < dialog_->DeviceCombo->GetCount(); ++i)
-            rows.push_back({dialog_->DeviceCombo->GetString(i),
-                            static_cast<long>(reinterpret_cast<intptr_t>(
-                                dialog_->DeviceCombo->GetClientData(i)))});
+        wxComboBox* combo = dialog_->DeviceCombo;
+        for (unsigned i = 0; i < combo->GetCount(); ++i) {
+            const auto* data = static_cast<wxStringClientData*>(combo->GetClientObject(i));
+            rows.push_back({combo->GetString(i),
+                            data != nullptr ? std::optional<wxString>(data->GetData())
+                                            : std::nullopt});
+        }
         return rows;
     }
 
@@ -105,7 +158,7 @@ protected:
     {
         const int i = dialog_->DeviceCombo->GetSelection();
         if (i == wxNOT_FOUND)
-            return {"<none>", -1};
+            return {"<none>", wxString("<none>")};
         return ComboRows()[static_cast<size_t>(i)];
     }
 
@@ -143,6 +196,76 @@ protected:
         event.m_keyCode = key;
         event.SetEventObject(dialog_->DayCalendar);
         dialog_->DayCalendar->ProcessWindowEvent(event);
+    }
+
+    // The point of the calendar's month arrow that hit-tests as `which`, or
+    // wxDefaultPosition. The calendar places its arrows when it paints, so the dialog is
+    // shown and given its first paint.
+    wxPoint CalendarArrow(wxCalendarHitTestResult which)
+    {
+        wxGenericCalendarCtrl* calendar = dialog_->DayCalendar;
+        dialog_->Show();
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            calendar->Refresh();
+            calendar->Update();
+            wxYield();
+            const wxSize size = calendar->GetClientSize();
+            for (int y = 0; y < size.y / 3; ++y)
+                for (int x = 0; x < size.x; ++x)
+                    if (calendar->HitTest(wxPoint(x, y)) == which)
+                        return wxPoint(x, y);
+            wxMilliSleep(10);
+        }
+        return wxDefaultPosition;
+    }
+
+    // A press of the left mouse button on the calendar, handled by the calendar itself.
+    void ClickCalendar(const wxPoint& where)
+    {
+        wxMouseEvent press(wxEVT_LEFT_DOWN);
+        press.SetPosition(where);
+        press.SetEventObject(dialog_->DayCalendar);
+        dialog_->DayCalendar->ProcessWindowEvent(press);
+    }
+
+    // The instrument of combo box row `row`, picked as the user picks it.
+    void SelectInstrument(int row)
+    {
+        dialog_->DeviceCombo->SetSelection(row);
+        wxCommandEvent picked(wxEVT_COMBOBOX, ID_PROTOCOL_COMBO);
+        picked.SetInt(row);
+        picked.SetEventObject(dialog_->DeviceCombo);
+        dialog_->DeviceCombo->ProcessWindowEvent(picked);
+    }
+
+    // Selects list row `row` and presses Print with the preview on: every report run
+    // that follows is recorded instead of being shown.
+    std::vector<PrintedReport> PrintRow(long row)
+    {
+        Options.PrintPreview = true;
+        Options.TemplateName = wxString::FromUTF8(TemplateZip().string());
+        // The run's work files go to a folder of the test's own.
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string previous = tmp != nullptr ? tmp : "";
+        setenv("TMPDIR", home_.c_str(), 1);
+        dialog_->MeasList->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        ReportRecorder recorder;
+        wxCommandEvent click(wxEVT_BUTTON, ID_PROTOCOL_PRINT);
+        click.SetEventObject(dialog_->PrintButton);
+        dialog_->PrintButton->ProcessWindowEvent(click);
+        if (tmp != nullptr)
+            setenv("TMPDIR", previous.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        return recorder.reports;
+    }
+
+    fs::path TemplateZip()
+    {
+        const fs::path zip = home_ / "template.zip";
+        if (!fs::exists(zip))
+            qvsample::WriteSampleTemplate(zip.string());
+        return zip;
     }
 
     // Runs the dialog modally and calls act from inside its modal loop; a run that is
@@ -283,7 +406,7 @@ TEST_F(PrintDialog, AHostDayThatIsZeroOrNoRealDayLeavesTheCalendarOnToday)
                                                     static_cast<wxDateTime::Month>(c.month - 1),
                                                     c.year)));
         // The instrument is preselected whatever the day.
-        EXPECT_EQ(Selected(), (ComboRow{"5678", 12345678}));
+        EXPECT_EQ(Selected(), (ComboRow{"5678", wxString("12345678")}));
     }
 }
 
@@ -292,7 +415,7 @@ TEST_F(PrintDialog, AHostDayThatIsZeroOrNoRealDayLeavesTheCalendarOnToday)
 TEST_F(PrintDialog, InstrumentsShowTheirSerialsAndAreSelectedByTheirStoredText)
 {
     Connect(printdlgtest::NewDatabase("printdlg_serials", [](qvsample::SampleDatabase& db) {
-        for (const char* serial : {"12345678", "123456", "1234", "AB-17", "0765432"})
+        for (const char* serial : {"12345678", "123456", "1234", "AB-17", "0765432", "1230432"})
             db.AddMeasurement(Row(std::string(serial), Timestamp(2009, 1, 31, 9, 0, 0), 1,
                                   std::nullopt));
         db.AddMeasurement(Row(std::nullopt, Timestamp(2009, 1, 31, 9, 0, 0), 1, std::nullopt));
@@ -301,41 +424,42 @@ TEST_F(PrintDialog, InstrumentsShowTheirSerialsAndAreSelectedByTheirStoredText)
     ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
 
     std::vector<ComboRow> rows = ComboRows();
-    std::vector<ComboRow> expected = {{"5678", 12345678}, {"56", 123456}, {"", 1234},
-                                      {"AB-17", 0},       {"432", 765432}, {"", 0}};
-    auto byTextAndNumber = [](const ComboRow& a, const ComboRow& b) {
-        return a.text != b.text ? a.text < b.text : a.number < b.number;
-    };
-    std::sort(rows.begin(), rows.end(), byTextAndNumber);
-    std::sort(expected.begin(), expected.end(), byTextAndNumber);
+    std::vector<ComboRow> expected = {
+        {"5678", wxString("12345678")}, {"56", wxString("123456")}, {"", wxString("1234")},
+        {"AB-17", wxString("AB-17")},   {"432", wxString("0765432")},
+        {"432", wxString("1230432")},   {"", std::nullopt}};
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(rows, expected);
 
-    const struct {
-        const char* preselect;
-        ComboRow selected;
-        const char* result;      // the serial as the list query sends it
-        ComboRow afterRefill;    // kept, or lost, by a refill without a preselection
-    } cases[] = {
-        {"12345678", {"5678", 12345678}, "12345678", {"5678", 12345678}},
-        {"1234", {"", 1234}, "1234", {"", 1234}},
-        {"AB-17", {"AB-17", 0}, "0", {"AB-17", 0}},
-        // Sent as 765432, which matches no stored text: the refill falls back to row 0.
-        {"0765432", {"432", 765432}, "765432", {"<first>", 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.preselect);
-        EXPECT_EQ(dialog->GetAllDevices(c.preselect), c.result);
-        EXPECT_EQ(Selected(), c.selected);
-        dialog->GetAllDevices("");
-        if (c.afterRefill.text == "<first>")
-            EXPECT_EQ(dialog->DeviceCombo->GetSelection(), 0);
-        else
-            EXPECT_EQ(Selected(), c.afterRefill);
+    // The host's serial selects its own row, and a refill keeps it, even where two rows
+    // show the same text; the result is the stored serial that the list query sends.
+    for (const char* serial : {"12345678", "1234", "AB-17", "0765432", "1230432"}) {
+        SCOPED_TRACE(serial);
+        const ComboRow own{DeviceRowText(serial), wxString(serial)};
+        EXPECT_EQ(dialog->GetAllDevices(serial), serial);
+        EXPECT_EQ(Selected(), own);
+        EXPECT_EQ(dialog->GetAllDevices(""), serial);
+        EXPECT_EQ(Selected(), own);
     }
+
+    // The row of the NULL serial stays selected across a refill and sends nothing.
+    rows = ComboRows();
+    const auto nullRow = std::find(rows.begin(), rows.end(), ComboRow{"", std::nullopt});
+    ASSERT_NE(nullRow, rows.end());
+    dialog->DeviceCombo->SetSelection(static_cast<int>(nullRow - rows.begin()));
+    EXPECT_EQ(dialog->GetAllDevices(""), "");
+    EXPECT_EQ(Selected(), (ComboRow{"", std::nullopt}));
+    wxString none;
+    EXPECT_FALSE(dialog->SelectedSerial(&none));
 
     // A serial the database does not hold selects the first instrument.
     dialog->GetAllDevices("AB-17");
     dialog->GetAllDevices("99999999");
+    EXPECT_EQ(dialog->DeviceCombo->GetSelection(), 0);
+    // A preselection matches the stored text only, never the number it reads as.
+    dialog->GetAllDevices("AB-17");
+    dialog->GetAllDevices("765432");
     EXPECT_EQ(dialog->DeviceCombo->GetSelection(), 0);
 
     // Without a connection the combo box is emptied and the list stays as it was.
@@ -355,7 +479,7 @@ TEST_F(PrintDialog, WithNoInstrumentsBothListsStayEmpty)
     quorvan_printDialog* dialog = NewDialog();
     ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
     EXPECT_EQ(dialog->DeviceCombo->GetCount(), 0u);
-    EXPECT_EQ(dialog->GetAllDevices(""), "0");
+    EXPECT_EQ(dialog->GetAllDevices(""), "");
     EXPECT_EQ(dialog->MeasList->GetItemCount(), 0);
     EXPECT_FALSE(dialog->PrintButton->IsEnabled());
 }
@@ -472,7 +596,7 @@ TEST_F(PrintDialog, PrintIsEnabledWhileARowIsSelectedAndAfterARefillWithRows)
     EXPECT_TRUE(dialog->PrintButton->IsEnabled()) << "refilled with rows";
 }
 
-TEST_F(PrintDialog, OnlyChangesOfDayOrMonthInTheCalendarRefreshTheList)
+TEST_F(PrintDialog, EveryChangeOfTheCalendarsDateRefreshesTheList)
 {
     Connect(printdlgtest::NewDatabase("printdlg_calendar", [](qvsample::SampleDatabase& db) {
         db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "31 Jan"));   // 1
@@ -491,8 +615,8 @@ TEST_F(PrintDialog, OnlyChangesOfDayOrMonthInTheCalendarRefreshTheList)
         wxDateTime shown;
         std::vector<long> ids;
     } steps[] = {
-        {"year on: refreshes nothing", '+', wxDateTime(31, wxDateTime::Jan, 2010), {1}},
-        {"year back: refreshes nothing", '-', wxDateTime(31, wxDateTime::Jan, 2009), {1}},
+        {"year on", '+', wxDateTime(31, wxDateTime::Jan, 2010), {3}},
+        {"year back", '-', wxDateTime(31, wxDateTime::Jan, 2009), {1}},
         {"next day, next month", WXK_RIGHT, wxDateTime(1, wxDateTime::Feb, 2009), {2}},
         {"back a day and a month", WXK_LEFT, wxDateTime(31, wxDateTime::Jan, 2009), {1}},
         {"day before", WXK_LEFT, wxDateTime(30, wxDateTime::Jan, 2009), {5}},
@@ -504,6 +628,134 @@ TEST_F(PrintDialog, OnlyChangesOfDayOrMonthInTheCalendarRefreshTheList)
         EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(step.shown));
         EXPECT_EQ(ListedIds(), step.ids);
     }
+}
+
+// Stepping from December to January changes the year, and the calendar then sends only
+// the year's notification.
+TEST_F(PrintDialog, TheCalendarsArrowsRefillTheListAcrossTheTurnOfTheYear)
+{
+    Connect(printdlgtest::NewDatabase("printdlg_newyear", [](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row("12345678", Timestamp(2023, 12, 31, 9, 0, 0), 1, "December"));
+        db.AddMeasurement(Row("12345678", Timestamp(2024, 1, 31, 9, 0, 0), 1, "January"));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2023, 12, 31));
+    ASSERT_EQ(ListedIds(), std::vector<long>{1});
+
+    const wxPoint next = CalendarArrow(wxCAL_HITTEST_INCMONTH);
+    const wxPoint previous = CalendarArrow(wxCAL_HITTEST_DECMONTH);
+    ASSERT_NE(next, wxDefaultPosition) << "the calendar shows no arrow to the next month";
+    ASSERT_NE(previous, wxDefaultPosition) << "the calendar shows no arrow back";
+
+    ClickCalendar(next);
+    EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime(31, wxDateTime::Jan, 2024)));
+    EXPECT_EQ(ListedIds(), std::vector<long>{2});
+    EXPECT_TRUE(dialog->PrintButton->IsEnabled());
+
+    ClickCalendar(previous);
+    EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime(31, wxDateTime::Dec, 2023)));
+    EXPECT_EQ(ListedIds(), std::vector<long>{1});
+}
+
+// Times are listed as they are stored. Under Central European time (the test program runs
+// with TZ=Europe/Prague) 02:30 on 31 March 2024 never happened on the clock: read as local
+// time it would become 03:30 and look like the next row.
+TEST_F(PrintDialog, TimesInsideTheSpringForwardGapAreListedAsStored)
+{
+    ASSERT_STREQ(std::getenv("TZ"), "Europe/Prague");
+    const std::string s = "12345678";
+    Connect(printdlgtest::NewDatabase("printdlg_gap", [&](qvsample::SampleDatabase& db) {
+        db.AddMeasurement(Row(s, Timestamp(2024, 3, 31, 1, 59, 59), 3, "before"));       // 1
+        db.AddMeasurement(Row(s, Timestamp(2024, 3, 31, 2, 30, 0), 3, "in the gap"));    // 2
+        db.AddMeasurement(Row(s, Timestamp(2024, 3, 31, 3, 30, 0), 3, "after the gap")); // 3
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams(wxString::FromUTF8(s), 2024, 3, 31));
+
+    const std::vector<ListRow> rows = ListRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].time, TimeText(1, 59, 59));
+    EXPECT_EQ(rows[1].time, TimeText(2, 30, 0));
+    EXPECT_EQ(rows[1].note, "in the gap");
+    EXPECT_EQ(rows[2].time, TimeText(3, 30, 0));
+
+    // The report's span comes from the stored times too.
+    const std::vector<PrintedReport> reports = PrintRow(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].startSecond, 1 * 3600 + 59 * 60 + 59);
+    EXPECT_EQ(reports[0].endSecond, 3 * 3600 + 30 * 60);
+}
+
+// ---- the sample database ------------------------------------------------------------------
+
+// Each instrument of the sample, whatever its serial, lists its own noted measurements of
+// the day and prints them with the graph of exactly its group's time that day.
+TEST_F(PrintDialog, EachInstrumentOfTheSampleListsAndPrintsItsOwnMeasurements)
+{
+    const auto& server = qvtest::Server();
+    const std::string path = qvtest::NewDatabasePath("printdlg_sample");
+    qvsample::CreateDefaultSample({server.server, path, server.user, server.password});
+    Connect(path);
+
+    const struct {
+        const char* serial;
+        int month, day;
+        const char* note;            // of the row printed
+        std::vector<wxString> notes; // the day's list, in time order
+        int startSecond, endSecond;  // the graph's span
+    } cases[] = {
+        {"AB-17", 6, 11, "Clay pit edge", {"Clay pit edge", "Clay pit"},
+         13 * 3600, 13 * 3600 + 29 * 60 + 30},
+        {"0765432", 6, 12, "Cellar floor", {"Cellar floor"}, 15 * 3600 + 10 * 60,
+         15 * 3600 + 10 * 60},
+        // From the group's first measurement of the day (the pad check at 08:52:10) to its
+        // next noted one on the same day and instrument, although rows of the same group
+        // stored before it are later (12:40 of this instrument, 12:00 of an unknown one,
+        // 15:10 on the next day of 0765432).
+        {"12345678", 6, 11, "Trench T2, no GPS signal",
+         {"Calibration pad check", "Outcrop, granite boulder", "Profile P1 start",
+          "Trench T2, no GPS signal", "Spectra at the dump", "Trench T2, second pit",
+          "Trench T3"},
+         8 * 3600 + 52 * 60 + 10, 12 * 3600 + 15 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        quorvan_printDialog* dialog = NewDialog();
+        ASSERT_TRUE(dialog->SetParams(c.serial, 2024, c.month, c.day));
+        EXPECT_EQ(Selected(), (ComboRow{DeviceRowText(c.serial), wxString(c.serial)}));
+        std::vector<wxString> notes;
+        for (const ListRow& row : ListRows())
+            notes.push_back(row.note);
+        ASSERT_EQ(notes, c.notes);
+
+        const long row = std::find(notes.begin(), notes.end(), c.note) - notes.begin();
+        const std::vector<PrintedReport> reports = PrintRow(row);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].page.Find(wxString::FromUTF8(c.note)), wxNOT_FOUND);
+        EXPECT_EQ(reports[0].startSecond, c.startSecond);
+        EXPECT_EQ(reports[0].endSecond, c.endSecond);
+        EXPECT_TRUE(reports[0].survey) << "the graph shows the instrument's own day";
+    }
+
+    // The row of the NULL serial lists nothing: no query can match a NULL.
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2024, 6, 11));
+    const std::vector<ComboRow> rows = ComboRows();
+    const auto nullRow = std::find(rows.begin(), rows.end(), ComboRow{"", std::nullopt});
+    ASSERT_NE(nullRow, rows.end());
+    SelectInstrument(static_cast<int>(nullRow - rows.begin()));
+    EXPECT_EQ(Selected(), (ComboRow{"", std::nullopt}));
+    EXPECT_EQ(dialog->MeasList->GetItemCount(), 0);
+    EXPECT_FALSE(dialog->PrintButton->IsEnabled());
+
+    // Picked in the combo box, 0765432 (shown as 432) stays selected and lists its day.
+    const auto own = std::find(rows.begin(), rows.end(), ComboRow{"432", wxString("0765432")});
+    ASSERT_NE(own, rows.end());
+    ShowDay(2024, 6, 12);
+    SelectInstrument(static_cast<int>(own - rows.begin()));
+    EXPECT_EQ(Selected(), (ComboRow{"432", wxString("0765432")}));
+    ASSERT_EQ(ListRows().size(), 1u);
+    EXPECT_EQ(ListRows()[0].note, "Cellar floor");
 }
 
 // ---- printing and closing ----------------------------------------------------------------

@@ -31,6 +31,7 @@ using qvtest::ReadFile;
 using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_t*,
                           const wchar_t*, intptr_t, intptr_t, const wchar_t*, intptr_t, int, int,
                           int);
+using ConfigureFn = int (*)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*);
 
 // The print dialog's controls, found by their identifiers.
 const int combo_id = 102;
@@ -91,14 +92,25 @@ protected:
         qvsample::CreateDefaultSample({server.server, database_, server.user, server.password});
     }
 
-    int Execute(const std::string& password)
+    int Execute(const std::string& password, const std::string& serial = "12345678",
+                int month = 6, int day = 11)
     {
         auto execute = Export<ExecuteFn>("qv_execute");
-        const std::wstring server = wxString::FromUTF8(qvtest::Server().server).ToStdWstring();
-        const std::wstring path = wxString::FromUTF8(database_).ToStdWstring();
-        const std::wstring secret = wxString::FromUTF8(password).ToStdWstring();
+        const std::wstring server = qvtest::Wide(qvtest::Server().server);
+        const std::wstring path = qvtest::Wide(database_);
+        const std::wstring secret = qvtest::Wide(password);
+        const std::wstring instrument = qvtest::Wide(serial);
         return execute(0, server.c_str(), path.c_str(), L"SYSDBA", secret.c_str(), 0, 0,
-                       L"12345678", 0, 2024, 6, 11);
+                       instrument.c_str(), 0, 2024, month, day);
+    }
+
+    int Configure()
+    {
+        auto configure = Export<ConfigureFn>("qv_configure");
+        const std::wstring server = qvtest::Wide(qvtest::Server().server);
+        const std::wstring path = qvtest::Wide(database_);
+        const std::wstring secret = qvtest::Wide(qvtest::Server().password);
+        return configure(server.c_str(), path.c_str(), L"SYSDBA", secret.c_str());
     }
 
     static std::string database_;
@@ -135,12 +147,50 @@ TEST_F(PrintCall, AnAcceptedCallShowsTheDialogOnTheHostsInstrumentAndDayUntilClo
     EXPECT_EQ(closer.seen[0].position, wxPoint(250, 120));
     EXPECT_EQ(closer.seen[0].instrument, "5678");
     // The sample's noted measurements of 12345678 on 11 June 2024.
-    EXPECT_EQ(closer.seen[0].rows, 5);
+    EXPECT_EQ(closer.seen[0].rows, 7);
 
     const std::string saved = ReadFile(UserFile());
     for (const char* value : {"WindowLeft=250", "WindowTop=120", "DisplayField=NOTE",
                               "TemplateName=/srv/reports/t.zip", "PrintPreview=0"})
         EXPECT_NE(saved.find(value), std::string::npos) << value << " in:\n" << saved;
+}
+
+TEST_F(PrintCall, TheHostsInstrumentIsFoundByItsStoredSerial)
+{
+    const struct {
+        const char* serial;
+        int day;
+        const char* shown;
+        int rows;   // its noted measurements of that day in the sample
+    } cases[] = {
+        {"AB-17", 11, "AB-17", 2},
+        {"0765432", 12, "432", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        std::ofstream(UserFile(), std::ios::binary) << configured;
+        DialogCloser closer;
+        EXPECT_EQ(Execute(qvtest::Server().password, c.serial, 6, c.day), 0);
+        ASSERT_EQ(closer.seen.size(), 1u);
+        EXPECT_EQ(closer.seen[0].instrument, c.shown);
+        EXPECT_EQ(closer.seen[0].rows, c.rows);
+    }
+}
+
+// Values are kept as written: nothing in them is expanded, not even what looks like an
+// environment variable.
+TEST_F(PrintCall, ASettingsFileWithVariablesInItSurvivesAConfigureAndAPrintRunUnchanged)
+{
+    const std::string stored =
+        "WindowLeft=250\nWindowTop=120\nDisplayField=NOTE\nTemplateName=$HOME/t.zip\n"
+        "PrintPreview=0\n";
+    std::ofstream(UserFile(), std::ios::binary) << stored;
+    DialogCloser closer;
+    EXPECT_EQ(Configure(), 0);
+    EXPECT_EQ(ReadFile(UserFile()), stored) << "after the configuration call";
+    EXPECT_EQ(Execute(qvtest::Server().password), 0);
+    EXPECT_EQ(ReadFile(UserFile()), stored) << "after the print call";
+    EXPECT_EQ(closer.seen.size(), 2u) << "both dialogs were shown";
 }
 
 TEST_F(PrintCall, AnUnconfiguredPluginShowsOnlyItsRefusalAndStillSaves)

@@ -39,6 +39,15 @@ protected:
             ungrouped.groupId.reset();
             db.AddMeasurement(ungrouped);                                                   // 14
             db.AddMeasurement(Row(std::nullopt, Timestamp(2009, 1, 31, 12, 0, 0), 8, "y")); // 15
+            // Group 9: two later noted measurements, the later one stored first.
+            db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 10, 0, 0), 9, "first"));       // 16
+            db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 11, 30, 0), 9, "stored first"));
+            db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 10, 40, 0), 9, "earlier"));     // 18
+            // Group 6 of another instrument, noted after measurement 6 on the same day.
+            db.AddMeasurement(Row("AB-17", Timestamp(2009, 1, 31, 10, 30, 0), 6, "other"));
+            // Inside the hour that the clocks skip on 31 March 2024 in Central Europe.
+            db.AddMeasurement(Row(s, Timestamp(2024, 3, 31, 2, 30, 0), 10, "in the gap"));  // 20
+            db.AddMeasurement(Row(s, Timestamp(2024, 3, 31, 3, 30, 0), 10, "after"));       // 21
             db.AddDescriptionName(std::string("MY NOTE"));
             db.AddDescriptionName(std::string("GHOST"));
         });
@@ -70,17 +79,25 @@ struct SpanCase {
     int id;
     const char* field;
     int startSecond, endSecond;
+    wxDateTime day;
 };
 
-TEST_F(PrintLookup, SpanRunsFromTheGroupsFirstOfTheDayToItsNextNotedMeasurement)
+TEST_F(PrintLookup, SpanRunsFromTheGroupsFirstOfTheDayToItsNextNotedMeasurementThatDay)
 {
+    const wxDateTime jan31(31, wxDateTime::Jan, 2009);
     const SpanCase cases[] = {
-        {"later noted measurement at 10:45:00", 2, "NOTE", 36000, 38700},
-        {"the later noted one itself: the group's last", 3, "NOTE", 36000, 40805},
-        {"no later noted one: the group's last at 11:20:05", 6, "NOTE", 36000, 40805},
-        {"next noted one on the next day at 08:00:00", 9, "NOTE", 36000, 28800},
-        {"another listed field, set nowhere", 2, "REMARK", 36000, 40805},
-        {"group 0 is a group like any other", 13, "NOTE", 43200, 43200},
+        {"later noted measurement at 10:45:00", 2, "NOTE", 36000, 38700, jan31},
+        {"the later noted one itself: the group's last", 3, "NOTE", 36000, 40805, jan31},
+        {"no later noted one: the group's last at 11:20:05", 6, "NOTE", 36000, 40805, jan31},
+        {"the next noted one is on the next day: the group's last that day", 9, "NOTE", 36000,
+         36930, jan31},
+        {"the earliest of two later noted ones, whatever the stored order", 16, "NOTE", 36000,
+         38400, jan31},
+        {"another listed field, set nowhere", 2, "REMARK", 36000, 40805, jan31},
+        {"group 0 is a group like any other", 13, "NOTE", 43200, 43200, jan31},
+        // TZ is Europe/Prague: stored times are never read as local ones.
+        {"a stored time inside the spring-forward gap", 20, "NOTE", 9000, 12600,
+         wxDateTime(31, wxDateTime::Mar, 2024)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +105,7 @@ TEST_F(PrintLookup, SpanRunsFromTheGroupsFirstOfTheDayToItsNextNotedMeasurement)
         ASSERT_TRUE(Lookup(c.id, c.field, &span));
         EXPECT_EQ(span.startSecond, c.startSecond);
         EXPECT_EQ(span.endSecond, c.endSecond);
-        EXPECT_EQ(span.day, wxDateTime(31, wxDateTime::Jan, 2009));
+        EXPECT_EQ(span.day, c.day);
         EXPECT_EQ(span.serial, "12345678");
     }
 }

@@ -37,36 +37,29 @@ TEST(PrintDialogPlacement, CentresByFixedHalvesUnlessBothSavedCoordinatesArePosi
 struct SerialCase {
     const char* serial;
     const char* shown;
-    bool numeric;
-    long number;
 };
 
-TEST(InstrumentRows, NumericSerialsShowCharactersFiveToEightAndCarryTheNumber)
+TEST(InstrumentRows, NumericSerialsShowCharactersFiveToEight)
 {
     const SerialCase cases[] = {
-        {"12345678", "5678", true, 12345678},
-        {"123456", "56", true, 123456},
-        {"1234", "", true, 1234},
-        {"123456789012", "123456789012", false, 0},  // beyond 32 bits: not a number
-        {"2147483647", "4836", true, 2147483647},
-        {"2147483648", "2147483648", false, 0},
-        {"-2147483648", "7483", true, -2147483648L},
-        {"0765432", "432", true, 765432},
-        {"0", "", true, 0},
-        {" 42", "", true, 42},                 // leading blanks and a sign are allowed
-        {"+1234567", "4567", true, 1234567},
-        {"1234567 ", "1234567 ", false, 0},    // but nothing after the digits
-        {"AB-17", "AB-17", false, 0},
-        {"12AB5678", "12AB5678", false, 0},
-        {"", "", false, 0},
+        {"12345678", "5678"},
+        {"123456", "56"},
+        {"1234", ""},
+        {"123456789012", "123456789012"},  // beyond 32 bits: not a number
+        {"2147483647", "4836"},
+        {"2147483648", "2147483648"},
+        {"-2147483648", "7483"},
+        {"0765432", "432"},
+        {"0", ""},
+        {" 42", ""},                       // leading blanks and a sign are allowed
+        {"+1234567", "4567"},
+        {"1234567 ", "1234567 "},          // but nothing after the digits
+        {"AB-17", "AB-17"},
+        {"12AB5678", "12AB5678"},
+        {"", ""},
     };
-    for (const auto& c : cases) {
-        bool numeric = !c.numeric;
-        long number = -1;
-        EXPECT_EQ(DeviceRowText(c.serial, &numeric, &number), c.shown) << c.serial;
-        EXPECT_EQ(numeric, c.numeric) << c.serial;
-        EXPECT_EQ(number, c.number) << c.serial;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceRowText(c.serial), c.shown) << c.serial;
 }
 
 }  // namespace

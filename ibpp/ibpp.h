@@ -260,7 +260,7 @@ public:
     virtual void WriteFrom(ADT type, const void* data, int count) = 0;
 };
 
-// A user account of the server's security database.
+// A user account of the server's security database. Its texts are UTF-8, both ways.
 struct User {
     std::string username;
     std::string password;
@@ -325,7 +325,8 @@ Ptr<IStatement> StatementFactory(Ptr<IDatabase> database, Ptr<ITransaction> tran
 
 Ptr<IArray> ArrayFactory(Ptr<IDatabase> database, Ptr<ITransaction> transaction);
 
-// An empty server name reaches the services manager of the local server.
+// An empty server name reaches the services manager of the local server. The user name
+// and password are in the encoding of the process's locale.
 Ptr<IService> ServiceFactory(const std::string& serverName, const std::string& userName,
                              const std::string& userPassword);
 

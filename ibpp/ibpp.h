@@ -183,7 +183,8 @@ public:
     virtual void Disconnect() = 0;
     virtual bool Connected() = 0;
     // Creates the database with the given SQL dialect and the creation parameters; the
-    // handle stays detached.
+    // handle stays detached. When detaching from the new database fails, the handle keeps
+    // that attachment until Disconnect or its release ends it.
     virtual void Create(int dialect) = 0;
     // Deletes the attached database; the handle ends detached.
     virtual void Drop() = 0;

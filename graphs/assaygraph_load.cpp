@@ -137,10 +137,13 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
             st->Get(3, stamp);
             st->Get(4, numSamples);
             st->Get(5, scanPeriod);
-            st->Get(6, ar);
+            // A record without a samples array has nothing to read, and the accessor
+            // would still point at the previous record's array, if any.
+            const bool hasSamples = !st->Get(6, ar);
             const bool hasPosition = ReadPosition(*st, 7, &lat, &lon, &alt);
             const bool hasNote = HasNote(*st, 11, descCount);
-            ar->ReadTo(IBPP::adInt32, samples, samples_per_record);
+            if (hasSamples)
+                ar->ReadTo(IBPP::adInt32, samples, samples_per_record);
 
             int s = SecondOfDay(stamp);
             if (s >= TimeLength)
@@ -151,7 +154,8 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
                 TimeFlags[s] |= FLAG_NOTE;
                 TimeInt[2][s] = id;
             }
-            for (int k = 0; k < numSamples && k < samples_per_record; k++) {
+            const int sampleCount = hasSamples ? numSamples : 0;
+            for (int k = 0; k < sampleCount && k < samples_per_record; k++) {
                 TimeInt[1][s] = id;
                 TimeFlags[s] |= FLAG_SURVEY;
                 if (hasPosition)
@@ -160,9 +164,11 @@ void TAssayGraph::LoadFromDB(wxDateTime day, wxString serial)
                 TimeFloat[8][s] = float(lat);
                 TimeFloat[9][s] = float(lon);
                 TimeFloat[10][s] = float(alt);
-                s += scanPeriod;
-                if (s < 0 || s >= TimeLength)
+                // A period near the int limit would overflow the second: step in 64 bits.
+                const long long next = static_cast<long long>(s) + scanPeriod;
+                if (next < 0 || next >= TimeLength)
                     break;
+                s = static_cast<int>(next);
             }
             previousGroup = group;
         }

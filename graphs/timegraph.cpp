@@ -2,6 +2,7 @@
 #include "graphs/timegraph.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <wx/datetime.h>
 
@@ -171,12 +172,17 @@ void TTimeGraph::ZoomFull()
 
 void TTimeGraph::ZoomRect(int start, int end)
 {
-    // In double precision, then stored: the window is what the stored floats give.
-    Position = static_cast<double>(start) / TimeLength;
-    Zoom = static_cast<double>(end) / TimeLength - Position;
-    if (Zoom < kMinZoom) Zoom = kMinZoom;
+    // A graph without cells has no fraction to show: its window stays as it was.
+    if (TimeLength != 0) {
+        // In double precision, then stored: the window is what the stored floats give.
+        Position = static_cast<double>(start) / TimeLength;
+        Zoom = static_cast<double>(end) / TimeLength - Position;
+        if (Zoom < kMinZoom) Zoom = kMinZoom;
+    }
     AutoScaleStart = start;
-    AutoScaleEnd = end + 30;
+    // Automatic scaling reads no further than the buffer's end anyway.
+    AutoScaleEnd = end > std::numeric_limits<int>::max() - 30 ? std::numeric_limits<int>::max()
+                                                               : end + 30;
     Refresh();
 }
 

@@ -3,7 +3,6 @@
 #define QV_GRAPHS_TIMEGRAPH_DRAWING_H
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include <wx/font.h>
@@ -31,12 +30,14 @@ inline wxPen SolidPen(const wxColour& colour, int width)
 }
 
 // The y of a value on a plot whose bottom edge is at 'bottom', k units per value unit,
-// truncated toward zero. A value far outside the plot is held at a distance that the
-// drawing still handles, instead of overflowing the int.
+// truncated toward zero. A value far outside the plot is held at a distance that every
+// drawing back end still draws correctly: cairo keeps coordinates in 24.8 fixed point and
+// wraps those beyond about 8 million, which turns a line down to a value far below the
+// scale into one that goes up through the plot.
 inline int ValueY(int bottom, float value, float k)
 {
     const float y = bottom - value * k;
-    constexpr float kFar = INT_MAX / 4;
+    constexpr float kFar = 1 << 22;
     if (std::isnan(y)) return bottom;
     return static_cast<int>(std::clamp(y, -kFar, kFar));
 }

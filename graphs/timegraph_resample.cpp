@@ -148,16 +148,18 @@ int TTimeGraph::FindMaximum(int series, int* list, int count, int start, int end
 float TTimeGraph::GetClosestValue(int column, int series, int mask, int stopMask,
                                   bool nearest, bool* found)
 {
-    auto isColumn = [&](int c) { return c >= 0 && c < ScreenLength; };
-    auto isMasked = [&](int c) { return isColumn(c) && (ScreenFlags[c] & mask); };
+    // Columns are reckoned in 64 bits: column +- d must not overflow near the int limits.
+    auto isColumn = [&](long long c) { return c >= 0 && c < ScreenLength; };
+    auto isMasked = [&](long long c) { return isColumn(c) && (ScreenFlags[c] & mask); };
+    const long long at = column;
 
-    int left = -1;
-    int right = -1;
+    long long left = -1;
+    long long right = -1;
     for (int d = 0; d < 50; ++d) {
         // The stop mask ends the scan on the right side only.
-        if (isColumn(column + d) && (ScreenFlags[column + d] & stopMask)) break;
-        if (left == -1 && isMasked(column - d)) left = column - d;
-        if (right == -1 && isMasked(column + d)) right = column + d;
+        if (isColumn(at + d) && (ScreenFlags[at + d] & stopMask)) break;
+        if (left == -1 && isMasked(at - d)) left = at - d;
+        if (right == -1 && isMasked(at + d)) right = at + d;
     }
 
     float value = 0;
@@ -167,7 +169,7 @@ float TTimeGraph::GetClosestValue(int column, int series, int mask, int stopMask
         haveValue = true;
     } else if (nearest) {
         for (int d = 0; d <= 12 && !haveValue; ++d) {
-            for (int c : {column - d, column + d}) {
+            for (long long c : {at - d, at + d}) {
                 if (isMasked(c)) {
                     value = ScreenFloat[series][c];
                     haveValue = true;
@@ -184,19 +186,23 @@ int TTimeGraph::GetClosestValueInt(int column, int series, int mask, bool* found
                                    int* foundColumn)
 {
     if (foundColumn) *foundColumn = 0;
-    auto isMasked = [&](int c) { return c >= 0 && c < ScreenLength && (ScreenFlags[c] & mask); };
+    // In 64 bits, as above; a column found is one of the screen's, so it fits an int.
+    auto isMasked = [&](long long c) {
+        return c >= 0 && c < ScreenLength && (ScreenFlags[c] & mask);
+    };
+    const long long at = column;
 
-    int taken = -1;
+    long long taken = -1;
     for (int d = 0; d <= 12 && taken == -1; ++d) {
         // Of two columns at the same distance the left one wins.
-        if (isMasked(column - d)) {
-            taken = column - d;
-        } else if (isMasked(column + d)) {
-            taken = column + d;
+        if (isMasked(at - d)) {
+            taken = at - d;
+        } else if (isMasked(at + d)) {
+            taken = at + d;
         }
     }
     if (found) *found = taken != -1;
     if (taken == -1) return 0;
-    if (foundColumn) *foundColumn = taken;
+    if (foundColumn) *foundColumn = static_cast<int>(taken);
     return ScreenInt[series][taken];
 }

@@ -1,8 +1,10 @@
 // The time axis below the plot: labels at the finest step that fits, and small ticks.
 #include "graphs/timegraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "graphs/timegraph_drawing.h"
 
@@ -19,35 +21,46 @@ namespace {
 struct StepTicks {
     int first = 0;
     int last = 0;
-    int spacing = 0;  // integer spacing in device units; valid only when last > first
-
-    // A step whose window holds no full interval has no spacing and never fits.
-    bool HasSpacing() const { return last > first; }
+    int spacing = 0;  // integer spacing in device units; valid only when usable
+    bool usable = false;
 };
 
+// A step is usable only when its window holds a full interval and every tick's seconds
+// are an int: a window far outside the day, or one that is not finite, gives ticks that
+// no label can name, and such a step fails like one whose labels do not fit.
 StepTicks TicksOf(const TTimeGraph& graph, int step)
 {
     const double start = static_cast<double>(graph.Position) * graph.TimeLength / step;
     const double end =
         (static_cast<double>(graph.Position) + graph.Zoom) * graph.TimeLength / step;
     StepTicks ticks;
-    ticks.first = static_cast<int>(std::trunc(start));
-    ticks.last = static_cast<int>(std::trunc(end));
-    if (ticks.HasSpacing()) ticks.spacing = graph.GraphWidth / (ticks.last - ticks.first);
+    const double first = std::trunc(start);
+    const double last = std::trunc(end);
+    const double lowest = static_cast<double>(std::numeric_limits<int>::min()) / step;
+    const double highest = static_cast<double>(std::numeric_limits<int>::max()) / step;
+    if (!(first >= lowest && last <= highest && last > first)) return ticks;
+    ticks.first = static_cast<int>(first);
+    ticks.last = static_cast<int>(last);
+    ticks.spacing = static_cast<int>(graph.GraphWidth /
+                                     (static_cast<long long>(ticks.last) - ticks.first));
+    ticks.usable = true;
     return ticks;
 }
 
-// x of a tick, truncated; may lie outside the plot.
-int TickX(const TTimeGraph& graph, int tick, int step)
+// x of a tick, truncated; may lie far outside the plot, so it is kept in 64 bits.
+long long TickX(const TTimeGraph& graph, int tick, int step)
 {
     const double offset = static_cast<double>(tick) * step -
                           static_cast<double>(graph.Position) * graph.TimeLength;
-    return graph.GraphLeft +
-           static_cast<int>(std::trunc(offset * graph.GraphWidth /
-                                       (static_cast<double>(graph.Zoom) * graph.TimeLength)));
+    const double x = std::trunc(offset * graph.GraphWidth /
+                                (static_cast<double>(graph.Zoom) * graph.TimeLength));
+    // Either way far beyond the plot.
+    constexpr double kFar = 1e15;
+    if (std::isnan(x)) return std::numeric_limits<long long>::min();
+    return graph.GraphLeft + static_cast<long long>(std::clamp(x, -kFar, kFar));
 }
 
-bool InsidePlot(const TTimeGraph& graph, int x)
+bool InsidePlot(const TTimeGraph& graph, long long x)
 {
     return x >= graph.GraphLeft && x <= graph.GraphRight;
 }
@@ -113,7 +126,7 @@ void TTimeGraph::DrawTimeAxis(wxDC* dc, float scale)
     for (int i = 0; i < static_cast<int>(std::size(time_scale_list)) && chosen < 0; ++i) {
         const int step = time_scale_list[i];
         const StepTicks ticks = TicksOf(*this, step);
-        if (!ticks.HasSpacing()) continue;
+        if (!ticks.usable) continue;
         LastHour = LastMinute = -1;
         bool fits = true;
         for (int k = ticks.first; k <= ticks.last && fits; ++k) {
@@ -135,12 +148,13 @@ void TTimeGraph::DrawTimeAxis(wxDC* dc, float scale)
         LastHour = LastMinute = -1;
         for (int k = labelTicks.first; k <= labelTicks.last; ++k) {
             GetTimeAxisLabel(k, chosen, &hour, &minute, &ampm, &hourColour, &minuteColour);
-            const int x = TickX(*this, k, chosen);
-            if (!InsidePlot(*this, x)) {
+            const long long tickX = TickX(*this, k, chosen);
+            if (!InsidePlot(*this, tickX)) {
                 // The next label inside the plot shows its hour again.
                 LastHour = LastMinute = -1;
                 continue;
             }
+            const int x = static_cast<int>(tickX);
             const Widths w = measure();
             // The label as a whole (hour, gap, minute) is centred on its tick.
             const int labelX = x - w.Label() / 2;
@@ -160,11 +174,14 @@ void TTimeGraph::DrawTimeAxis(wxDC* dc, float scale)
     // Small ticks at the finest step more than 10 units apart, whatever the scale.
     for (int step : time_scale_list) {
         const StepTicks ticks = TicksOf(*this, step);
-        if (!ticks.HasSpacing() || ticks.spacing <= 10) continue;
+        if (!ticks.usable || ticks.spacing <= 10) continue;
         const int length = Scaled(3, scale);
         for (int k = ticks.first; k <= ticks.last; ++k) {
-            const int x = TickX(*this, k, step);
-            if (InsidePlot(*this, x)) dc->DrawLine(x, GraphBottom, x, GraphBottom + length);
+            const long long x = TickX(*this, k, step);
+            if (InsidePlot(*this, x)) {
+                dc->DrawLine(static_cast<int>(x), GraphBottom, static_cast<int>(x),
+                             GraphBottom + length);
+            }
         }
         break;
     }

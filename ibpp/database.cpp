@@ -179,15 +179,18 @@ void DatabaseImpl::Create(int dialect)
     if (!createParams_.empty())
         sql += " " + BareQuotedNames(createParams_);
 
-    isc_db_handle created = 0;
+    // The statement leaves an attachment to the new database. It is held as this object's
+    // own, so that an attachment that a failure leaves open is still ended by a later
+    // Disconnect or by the release of the object, instead of living on with the process.
     isc_tr_handle noTransaction = 0;
     ISC_STATUS_ARRAY status;
-    Client().isc_dsql_execute_immediate(status, &created, &noTransaction, 0, sql.c_str(),
+    Client().isc_dsql_execute_immediate(status, &handle_, &noTransaction, 0, sql.c_str(),
                                         static_cast<unsigned short>(dialect), nullptr);
     // The statement carries the password: it never goes into a message.
     ThrowIfFailed(status, context, "CREATE DATABASE failed");
-    Client().isc_detach_database(status, &created);
+    Client().isc_detach_database(status, &handle_);
     ThrowIfFailed(status, context, "isc_detach_database failed");
+    handle_ = 0;
 }
 
 void DatabaseImpl::Drop()

@@ -183,7 +183,8 @@ public:
     virtual void Disconnect() = 0;
     virtual bool Connected() = 0;
     // Creates the database with the given SQL dialect and the creation parameters; the
-    // handle stays detached.
+    // handle stays detached. When detaching from the new database fails, the handle keeps
+    // that attachment until Disconnect or its release ends it.
     virtual void Create(int dialect) = 0;
     // Deletes the attached database; the handle ends detached.
     virtual void Drop() = 0;
@@ -260,7 +261,7 @@ public:
     virtual void WriteFrom(ADT type, const void* data, int count) = 0;
 };
 
-// A user account of the server's security database.
+// A user account of the server's security database. Its texts are UTF-8, both ways.
 struct User {
     std::string username;
     std::string password;
@@ -325,7 +326,8 @@ Ptr<IStatement> StatementFactory(Ptr<IDatabase> database, Ptr<ITransaction> tran
 
 Ptr<IArray> ArrayFactory(Ptr<IDatabase> database, Ptr<ITransaction> transaction);
 
-// An empty server name reaches the services manager of the local server.
+// An empty server name reaches the services manager of the local server. The user name
+// and password are in the encoding of the process's locale.
 Ptr<IService> ServiceFactory(const std::string& serverName, const std::string& userName,
                              const std::string& userPassword);
 

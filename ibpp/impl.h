@@ -87,6 +87,10 @@ private:
     std::vector<char> bytes_;
 };
 
+// Text in the encoding of the process's current locale (LC_CTYPE), as UTF-8. Throws
+// LogicException when the text is not valid in that encoding.
+std::string LocaleToUtf8(const std::string& text, const char* context);
+
 // Little-endian integers of information replies.
 int32_t ReadInfoInt(const char* data, int length);
 

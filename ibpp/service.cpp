@@ -106,10 +106,15 @@ void ServiceImpl::Connect()
     if (userPassword_.empty())
         throw LogicException(context, "Unspecified user password.");
 
+    // Unmarked, the client re-encodes every string of the connection's blocks from the
+    // process's locale, and account names that arrive as UTF-8 are refused or stored
+    // double-encoded. Marked, it takes them all as UTF-8: the login, which comes in the
+    // locale's encoding, is converted here as the client would have done.
     ParameterBlock spb(isc_spb_version);
     spb.AddTag(isc_spb_current_version);
-    spb.AddString(isc_spb_user_name, userName_, context);
-    spb.AddString(isc_spb_password, userPassword_, context);
+    spb.AddString(isc_spb_utf8_filename, "", context);
+    spb.AddString(isc_spb_user_name, LocaleToUtf8(userName_, context), context);
+    spb.AddString(isc_spb_password, LocaleToUtf8(userPassword_, context), context);
     const std::string target = serverName_.empty() ? "service_mgr" : serverName_ + ":service_mgr";
     ISC_STATUS_ARRAY status;
     Client().isc_service_attach(status, 0, target.c_str(), &handle_,

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <wx/bitmap.h>
@@ -363,6 +364,51 @@ TEST(AssayDraw, ValueFarAboveTheScaleLeavesNoMarkInsideThePlot)
                                Near(image, px, py, k_dark, 30);
                     }),
               0);
+}
+
+TEST(AssayDraw, SurveyCountFarBelowTheScaleDrawsNothingAboveThePlotBottom)
+{
+    TAssayGraph graph;
+    graph.SelectGraphs(GRAPH_SURVEY);
+    Layout(graph);
+    for (int t = 30000; t < 40000; t++) {
+        graph.TimeFlags[t] = FLAG_SURVEY;
+        graph.TimeFloat[0][t] = 0;
+    }
+    graph.TimeFlags[35000] |= FLAG_SURVEY_GROUP;
+    graph.TimeFloat[0][35000] = -1e7f;
+    const wxImage image = Render(graph);
+    ASSERT_EQ(graph.Scales[0].FullScale, 5);
+    // Clear of the axis and its label at the left edge.
+    EXPECT_EQ(Count(image, graph.GraphLeft + 10, 0, graph.GraphRight, graph.GraphBottom,
+                    [&](int x, int y) { return Greenish(image, x, y); }),
+              0);
+}
+
+TEST(AssayDraw, WindowsFarOutsideTheDayOrNotFiniteGetNoTimeAxis)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float position : {30000.0f, 1e6f, -1e6f, nan}) {
+        SCOPED_TRACE(position);
+        TAssayGraph graph;
+        FillMixedDay(graph);
+        graph.SelectGraphs(GRAPH_SURVEY);
+        graph.SetPosition(position);
+        const wxImage image = Render(graph);
+        auto inked = [&](int x, int y) {
+            return !(image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 &&
+                     image.GetBlue(x, y) == 255);
+        };
+        EXPECT_EQ(Count(image, 0, graph.GraphBottom + 1, kWidth, kHeight, inked), 0);
+        EXPECT_TRUE(Near(image, graph.GraphLeft + 50, graph.GraphBottom, *wxBLACK, 10));
+        // A window far off the day shows none of its data; a start that is not a number
+        // is read as the day's start by the resampling.
+        if (!std::isnan(position)) {
+            EXPECT_EQ(Count(image, graph.GraphLeft + 1, graph.GraphTop + 1, graph.GraphRight,
+                            graph.GraphBottom, inked),
+                      0);
+        }
+    }
 }
 
 TEST(AssayDraw, LargerScaleDrawsThickerAndStaysInsideTheArea)

@@ -185,6 +185,27 @@ void FillCases(SampleDatabase& db, Ids& ids)
 
     ids.of["NS"] = AddSurveyRow(db, "NOTES", At(14, 0, 0), 0, { { 5 }, 1, 1, {} }, "walk start");
     ids.of["NA"] = AddAssayRow(db, "NOTES", At(14, 5, 0), 0, Assay(), "pad");
+
+    // A period at the int limit: the next second lies beyond the day at once.
+    ids.of["HUGE"] = AddSurveyRow(db, "HUGE", At(10, 0, 0), 0, { { 7, 8, 9 }, 2147483647, 3, {} });
+    AddSurveyRow(db, "HUGE", At(11, 0, 0), 0, { { 6, 5 }, -2147483647 - 1, 2, {} });
+
+    // Records whose SAMPLES array is NULL (the builder writes one; it is cleared below),
+    // the day's first survey record among them.
+    ids.of["NULL1"] = AddSurveyRow(db, "NULLS", At(15, 0, 0), 0, { { 1, 2 }, 1, 2, {} }, "first");
+    ids.of["NULL2"] = AddSurveyRow(db, "NULLS", At(15, 10, 0), 0, { { 3, 4 }, 1, 2, {} });
+    ids.of["NULL3"] = AddSurveyRow(db, "NULLS", At(15, 20, 0), 1, { { 5, 6 }, 1, 2, {} });
+    AddAssayRow(db, "NULLS", At(15, 30, 0), 0, Assay());
+}
+
+// Clears the SAMPLES arrays of the records that the NULLS case names.
+void ClearSampleArrays(const std::string& path, const Ids& ids)
+{
+    std::vector<std::string> batch;
+    for (const char* name : { "NULL1", "NULL3" })
+        batch.push_back("UPDATE DB_SURVEY_RESULTS SET SAMPLES = NULL WHERE MEAS_ID = " +
+                        std::to_string(ids.of.at(name)));
+    AlterDatabase(path, { batch });
 }
 
 struct LoadCase {
@@ -277,6 +298,21 @@ const LoadCase load_cases[] = {
               { Second(14, 0, 0), S | SG | N, {}, { { 2, ids.of.at("NS") } } },
               { Second(14, 5, 0), A | AG | ST | N, {}, { { 2, ids.of.at("NA") } } } };
       } },
+    { "period at the int limit writes the first sample only", "HUGE", true,
+      [](const Ids& ids) {
+          return std::vector<Cell>{
+              { Second(10, 0, 0), S | SG, { { 0, 7.f } }, { { 1, ids.of.at("HUGE") } } },
+              { Second(11, 0, 0), S, { { 0, 6.f } }, {} } };
+      } },
+    { "records without a samples array write no samples", "NULLS", true,
+      [](const Ids& ids) {
+          return std::vector<Cell>{
+              { Second(15, 0, 0), SG | N, {}, { { 1, 0 }, { 2, ids.of.at("NULL1") } } },
+              { Second(15, 10, 0), S, { { 0, 3.f } }, { { 1, ids.of.at("NULL2") } } },
+              { Second(15, 10, 1), S, { { 0, 4.f } }, {} },
+              { Second(15, 20, 0), SG, { { 0, 0.f } }, { { 1, 0 } } },
+              { Second(15, 30, 0), A | AG | ST, {}, {} } };
+      } },
     { "no description names: no notes", "NOTES", false,
       [](const Ids&) {
           return std::vector<Cell>{ { Second(14, 0, 0), S | SG, {}, { { 2, 0 } } },
@@ -303,6 +339,7 @@ public:
         listedIds = new Ids;
         FillCases(listed, *listedIds);
         listed.Close();
+        ClearSampleArrays(*listedPath, *listedIds);
 
         unlistedPath = new std::string(qvtest::NewDatabasePath("assay-load-unlisted"));
         qvsample::Schema schema;
@@ -311,6 +348,7 @@ public:
         unlistedIds = new Ids;
         FillCases(unlisted, *unlistedIds);
         unlisted.Close();
+        ClearSampleArrays(*unlistedPath, *unlistedIds);
     }
     static void TearDownTestSuite()
     {

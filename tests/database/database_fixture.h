@@ -26,6 +26,10 @@ std::string MakeServerDatabase(const std::string& stem,
 // attached to it any more.
 bool DropsCleanly(const std::string& path);
 
+// What Firebird's isql prints for a script run as SYSDBA on the database at path on the
+// test server, with the connection's character set UTF8.
+std::string RunIsql(const std::string& database, const std::string& script);
+
 // Writes a file of the given size, every byte zero.
 void WriteZeros(const std::string& path, size_t size);
 

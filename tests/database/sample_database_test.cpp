@@ -1,7 +1,5 @@
 // The sample database builder: what it writes can be read back through the client layer,
 // by the database object and by Firebird's own isql.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,10 +9,9 @@
 
 #include "tests/database/database_fixture.h"
 
-extern char** environ;
-
 namespace {
 
+using qvtest::RunIsql;
 using qvtest::Server;
 
 qvsample::Target ServerTarget(const std::string& path)
@@ -245,43 +242,6 @@ TEST(SampleDatabase, BusyDayHoldsThreeThousandSurveysAndAThousandAssays)
                       "A.MEAS_ID WHERE M.SERIAL = '12345678' AND CAST(M.DATE_TIME AS DATE) = "
                       "'2024-06-13'"),
               1000);
-}
-
-// Runs Firebird's isql on a script; the password goes through the environment, never the
-// command line.
-std::string RunIsql(const std::string& database, const std::string& script)
-{
-    const std::string input = qvtest::ScratchDir() + "/isql-input.sql";
-    const std::string output = qvtest::ScratchDir() + "/isql-output.txt";
-    std::ofstream(input) << script;
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("ISC_", 0) != 0)
-            env.emplace_back(*e);
-    env.push_back("ISC_USER=" + Server().user);
-    env.push_back("ISC_PASSWORD=" + Server().password);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    std::string target = Server().server + ":" + database;
-    std::vector<std::string> args = {"isql-fb", "-q", "-ch", "UTF8", "-i", input, "-o", output,
-                                     target};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "isql-fb", nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return "isql-fb could not be started";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::stringstream text;
-    text << std::ifstream(output).rdbuf();
-    return text.str();
 }
 
 TEST(SampleDatabase, IsqlReadsTheSample)

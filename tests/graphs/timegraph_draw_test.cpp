@@ -257,6 +257,24 @@ TEST_F(DataLine, LineAboveFullScaleIsCutAtThePlotTop)
     EXPECT_TRUE(AllWhite(Draw(kAssay), 0, 0, 129, 159));
 }
 
+TEST_F(DataLine, ValueFarBelowTheScaleLeavesThePlotAtTheBottom)
+{
+    // From a value on the bottom edge to one far below it, the line, and a group border
+    // at that column, run downward: nothing of them lies above the bottom edge.
+    for (float far : {-1e7f, -1e12f, -1e38f}) {
+        SCOPED_TRACE(far);
+        GraphCanvas line(130, 160), border(130, 160);
+        for (int col = 0; col < 100; ++col) Column(col, kAssay, 0);
+        Column(50, kAssay | kBreak, far);
+        g.DrawData(line.dc(), *wxBLACK, kAssay, 0, 100, 0, 1);
+        g.DrawDataBorders(border.dc(), *wxBLACK, kAssay, kBreak, 100, 0, 1);
+        EXPECT_TRUE(AllWhite(line.Image(), 0, 0, 129, 109));
+        EXPECT_TRUE(Inked(line.Image(), 59, 130) || Inked(line.Image(), 60, 130))
+            << "the line leaves the plot downward";
+        EXPECT_TRUE(AllWhite(border.Image(), 0, 0, 129, 109));
+    }
+}
+
 TEST_F(DataLine, BreakBitStartsANewLine)
 {
     for (int col = 0; col < 5; ++col) Column(col, kAssay, 20);

@@ -1,4 +1,5 @@
 // Resampling the visible window into pixel columns, and the questions asked of the data.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,23 @@ TEST_F(TimeGraphClosest, IntValueOfTheNearestColumnTheLeftOneOnATie)
     EXPECT_EQ(g.GetClosestValueInt(30, 0, kMask, nullptr, nullptr), 9);
     EXPECT_EQ(g.GetClosestValueInt(0, 0, kMask, &found, &column), 0)
         << "15 columns away is out of reach";
+}
+
+TEST_F(TimeGraphClosest, ColumnsNearTheIntLimitsFindNothing)
+{
+    Mark(0, kMask, 4);
+    Mark(99, kMask, 8);
+    for (int column : {INT_MAX, INT_MAX - 10, INT_MIN, INT_MIN + 10}) {
+        SCOPED_TRACE(column);
+        bool found = true;
+        EXPECT_FLOAT_EQ(g.GetClosestValue(column, 0, kMask, kStop, true, &found), 0);
+        EXPECT_FALSE(found);
+        int at = -1;
+        found = true;
+        EXPECT_EQ(g.GetClosestValueInt(column, 0, kMask, &found, &at), 0);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(at, 0);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The time axis: its labels in both clock forms, the step it chooses, where its labels,
 // ticks and small ticks land, drawn on a real memory device context.
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -264,6 +265,36 @@ TEST_F(TimeAxis, PlotTooNarrowForAnyStepGetsNothingBelowIt)
     Show(10 * 3600, 3600, 10);
     const wxImage& image = Draw(1.0f);
     EXPECT_TRUE(AllWhite(image, 0, 0, 69, 199));
+}
+
+TEST_F(TimeAxis, WindowsFarOutsideTheDayOrNotFiniteGetNothingBelowThePlot)
+{
+    // Every step's ticks there lie beyond what a label can name: no step is chosen,
+    // neither for the labels nor for the small ticks.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float position, zoom;
+    };
+    for (const Case& c : {Case{30000, 1}, Case{1e6f, 1}, Case{-1e6f, 1}, Case{nan, 1},
+                          Case{0, nan}, Case{inf, 1}, Case{0, inf}, Case{0, 1e9f},
+                          Case{-inf, inf}}) {
+        SCOPED_TRACE(testing::Message() << c.position << " " << c.zoom);
+        Show(0, kDay, 1200);
+        g.Position = c.position;
+        g.Zoom = c.zoom;
+        EXPECT_TRUE(AllWhite(Draw(1.0f), 0, 0, 1259, 199));
+    }
+}
+
+TEST(TimeAxisWithoutCells, GraphOfNoCellsGetsNothingBelowThePlot)
+{
+    TTimeGraph g(0, 0, 0);
+    g.ZoomRect(3600, 7200);
+    GraphCanvas canvas(260, 200);
+    SetPlot(g, 20, 10, 200, 100);
+    g.DrawTimeAxis(canvas.dc(), 1.0f);
+    EXPECT_TRUE(AllWhite(canvas.Image(), 0, 0, 259, 199));
 }
 
 }  // namespace

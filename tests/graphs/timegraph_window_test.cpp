@@ -1,4 +1,5 @@
 // The time graph's buffers, its visible window and its choice of clock.
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -178,6 +179,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ZoomRectCase{43200, 43210, 43200, 337, kMinZoom},
                     // Nothing is clamped.
                     ZoomRectCase{-8640, 95040, -8640, 103680, 0}));
+
+TEST(TimeGraphWindow, ZoomRectOnAGraphWithoutCellsKeepsTheWindow)
+{
+    CountingGraph g(1, 1, 0);
+    g.Position = 0.25f;
+    g.Zoom = 0.5f;
+    g.ZoomRect(10, 20);
+    EXPECT_EQ(g.Position, 0.25f);
+    EXPECT_EQ(g.Zoom, 0.5f);
+    EXPECT_EQ(g.AutoScaleStart, 10);
+    EXPECT_EQ(g.AutoScaleEnd, 50);
+    EXPECT_EQ(g.refreshes, 1);
+}
+
+TEST(TimeGraphWindow, ZoomRectToTheIntLimitEndsAutomaticScalingThere)
+{
+    CountingGraph g(1, 1, kDay);
+    g.ZoomRect(0, INT_MAX);
+    EXPECT_EQ(g.AutoScaleEnd, INT_MAX);
+    EXPECT_EQ(g.Position, 0);
+}
 
 TEST(TimeGraphWindow, SetPositionStoresWithoutClampingAndAsksForARedraw)
 {

@@ -28,10 +28,14 @@
 #include "plugin/globals.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/report_run_support.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/message_boxes.h"
 
 using namespace reporttest;
+using qvtest::ReadFile;
+using qvtest::WriteFile;
 
 namespace {
 
@@ -132,12 +136,12 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
     EXPECT_EQ(tmp.TemporaryFiles(), 1);
     for (const std::string& name : FileNames(tmp.path())) {
         if (name.rfind("filename", 0) == 0) {
-            EXPECT_EQ(ReadBytes(tmp.path() + name), "");
+            EXPECT_EQ(ReadFile(tmp.path() + name), "");
         }
     }
     EXPECT_TRUE(FileExists(tmp.path() + "logo.png"));
     EXPECT_FALSE(FileExists(tmp.path() + "README"));
-    const std::string page = ReadBytes(tmp.page());
+    const std::string page = ReadFile(tmp.page());
     EXPECT_NE(page.find("<td>12345678</td>"), std::string::npos);
     EXPECT_NE(page.find("<VEC src=\"VEC_GRAPH\""), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 3), "\n\r\n");
@@ -146,7 +150,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
 TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
 {
     const std::string dir = NewFolder("templates");
-    WriteBytes(dir + "text.zip", "<html>not an archive</html>\n");
+    WriteFile(dir + "text.zip", "<html>not an archive</html>\n");
     WriteZip(dir + "dotless.zip", {{"README", "x"}, {"docs/a.txt", "y"}});
     WriteZip(dir + "nopage.zip", {{"logo.png", "png"}});
     const wxString undefined = wxT("Report template file is not defined!");
@@ -210,7 +214,7 @@ TEST_F(ReportRun, DatabaseFailuresLeaveThePageAsFarAsItWasFilled)
         std::string shownPage;
         bool graphWhileShown = false;
         recorder.onReport = [&](TQvReportFrame&) {
-            shownPage = ReadBytes(tmp.page());
+            shownPage = ReadFile(tmp.page());
             graphWhileShown = AssayGraph != nullptr;
         };
         testing::internal::CaptureStdout();
@@ -255,7 +259,7 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     const bool rootPageBefore = FileExists("/template.html");
     const bool localPageBefore = FileExists("template.html");
     ModalRecorder recorder;
-    CapturedLog log;
+    qvtest::LogCapture log;
     {
         NoFileDescriptors none;
         Run(archive, true);
@@ -268,8 +272,8 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     EXPECT_EQ(FileExists("template.html"), localPageBefore);
     EXPECT_EQ(tmp.TemporaryFiles(), 0);
     bool logged = false;
-    for (const auto& [level, text] : log.messages)
-        logged = logged || (level == wxLOG_Error && text.Contains(wxT("temporary file")));
+    for (const auto& line : log.lines)
+        logged = logged || (line.level == wxLOG_Error && line.text.Contains(wxT("temporary file")));
     EXPECT_TRUE(logged);
 }
 
@@ -306,18 +310,18 @@ TEST_F(ReportRun, APageThatCannotBeWrittenIsNeitherShownNorPrinted)
     const std::string archive = ArchiveOfPage(text);
     TempFolder tmp;
     ModalRecorder recorder;
-    CapturedLog log;
+    qvtest::LogCapture log;
     {
         FileSizeLimit limit(8192);
         Run(archive, true);
     }
-    EXPECT_EQ(ReadBytes(tmp.page()).substr(0, 20), text.substr(0, 20));
+    EXPECT_EQ(ReadFile(tmp.page()).substr(0, 20), text.substr(0, 20));
     EXPECT_EQ(recorder.reportShown, 0);
     EXPECT_TRUE(recorder.boxes.empty());
     EXPECT_EQ(AssayGraph, nullptr);
     bool logged = false;
-    for (const auto& [level, message] : log.messages)
-        logged = logged || (level == wxLOG_Error && message.Contains(Wx(tmp.page())));
+    for (const auto& line : log.lines)
+        logged = logged || (line.level == wxLOG_Error && line.text.Contains(Wx(tmp.page())));
     EXPECT_TRUE(logged);
 }
 
@@ -392,7 +396,7 @@ TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
     ASSERT_TRUE(FileExists(out + "output.pdf"));
     const std::string textFile = out + "output.txt";
     ASSERT_EQ(std::system(("pdftotext -layout " + out + "output.pdf " + textFile).c_str()), 0);
-    const std::string text = ReadBytes(textFile);
+    const std::string text = ReadFile(textFile);
     for (const std::string& value : {std::string("Measurement protocol"), std::string("12345678"),
                                      std::string(kFullOperator), std::string("Outcrop granite boulder")})
         EXPECT_NE(text.find(value), std::string::npos) << value << " not in:\n" << text;

@@ -9,8 +9,11 @@
 #include "host/sample_template.h"
 #include "printing/qvprint.h"
 #include "tests/printing/report_fixture.h"
+#include "tests/support/files.h"
 
 using namespace reporttest;
+using qvtest::ReadFile;
+using qvtest::WriteFile;
 
 namespace {
 
@@ -65,7 +68,7 @@ TEST_F(ReportTemplate, UnpackCopiesOnlyTopLevelFilesWithADot)
         // Top-level files arrive byte for byte; a nested page never replaces the top one.
         for (const ZipEntry& entry : c.entries) {
             if (entry.name.find('/') == std::string::npos && FileExists(folder + entry.name)) {
-                EXPECT_EQ(ReadBytes(folder + entry.name), entry.content) << entry.name;
+                EXPECT_EQ(ReadFile(folder + entry.name), entry.content) << entry.name;
             }
         }
     }
@@ -74,9 +77,9 @@ TEST_F(ReportTemplate, UnpackCopiesOnlyTopLevelFilesWithADot)
 TEST_F(ReportTemplate, UnpackRefusesWhatIsNoArchive)
 {
     const std::string dir = NewFolder("bad");
-    WriteBytes(dir + "text.zip", "<html>not an archive</html>\n");
-    WriteBytes(dir + "cut.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "cut short");
-    WriteBytes(dir + "empty.zip", "");
+    WriteFile(dir + "text.zip", "<html>not an archive</html>\n");
+    WriteFile(dir + "cut.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "cut short");
+    WriteFile(dir + "empty.zip", "");
     for (const char* name : {"text.zip", "cut.zip", "empty.zip", "missing.zip"}) {
         SCOPED_TRACE(name);
         const std::string folder = NewFolder("work");
@@ -90,12 +93,12 @@ TEST_F(ReportTemplate, UnpackReplacesTheFilesOfAnEarlierRun)
     const std::string archive = NewFolder("zip") + "template.zip";
     WriteZip(archive, {{"template.html", "new"}, {"style.css", "p{}"}});
     const std::string folder = NewFolder("work");
-    WriteBytes(folder + "template.html", "an older and longer page");
-    WriteBytes(folder + "other.txt", "kept");
+    WriteFile(folder + "template.html", "an older and longer page");
+    WriteFile(folder + "other.txt", "kept");
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
-    EXPECT_EQ(ReadBytes(folder + "template.html"), "new");
-    EXPECT_EQ(ReadBytes(folder + "style.css"), "p{}");
-    EXPECT_EQ(ReadBytes(folder + "other.txt"), "kept");
+    EXPECT_EQ(ReadFile(folder + "template.html"), "new");
+    EXPECT_EQ(ReadFile(folder + "style.css"), "p{}");
+    EXPECT_EQ(ReadFile(folder + "other.txt"), "kept");
 }
 
 TEST_F(ReportTemplate, SampleTemplateHoldsThePageTheLogoAndEntriesThatStayBehind)
@@ -106,8 +109,8 @@ TEST_F(ReportTemplate, SampleTemplateHoldsThePageTheLogoAndEntriesThatStayBehind
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
     EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"logo.png", "template.html"}));
     for (const char* name : qvsample::kSampleTemplateFiles)
-        EXPECT_EQ(ReadBytes(folder + name),
-                  ReadBytes(std::string(QV_SAMPLE_TEMPLATE_DIR "/") + name)) << name;
+        EXPECT_EQ(ReadFile(folder + name),
+                  ReadFile(std::string(QV_SAMPLE_TEMPLATE_DIR "/") + name)) << name;
 
     // Every token of the sample names a column of the sample's DB_MEAS (the record's values
     // hold no token themselves), and its graph placeholder becomes the graph tag.
@@ -141,7 +144,7 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = NewFolder("page") + "template.html";
-        WriteBytes(path, c.file);
+        WriteFile(path, c.file);
         frame.TemplateText = wxT("left over");
         ASSERT_TRUE(frame.LoadTemplate(Wx(path)));
         EXPECT_EQ(Utf8(frame.TemplateText), c.text);
@@ -149,7 +152,7 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
         // The page as one line: UTF-8 without a byte-order mark, inner LFs kept, CR LF last.
         frame.ReportText = frame.TemplateText;
         ASSERT_TRUE(frame.SaveReport(Wx(path)));
-        EXPECT_EQ(ReadBytes(path), c.text + "\r\n");
+        EXPECT_EQ(ReadFile(path), c.text + "\r\n");
     }
 }
 

@@ -94,12 +94,7 @@ struct Ids {
 int AddSurveyRow(SampleDatabase& db, const std::string& serial, const IBPP::Timestamp& at,
                  int group, const Survey& survey, std::optional<std::string> note = {})
 {
-    Measurement m;
-    m.serial = serial;
-    m.dateTime = at;
-    m.groupId = group;
-    m.note = note;
-    const int id = db.AddMeasurement(m);
+    const int id = db.AddMeasurement(qvtest::MeasurementRow(serial, at, group, note));
     db.AddSurvey(id, survey);
     return id;
 }
@@ -107,10 +102,7 @@ int AddSurveyRow(SampleDatabase& db, const std::string& serial, const IBPP::Time
 int AddAssayRow(SampleDatabase& db, const std::string& serial, const IBPP::Timestamp& at,
                 int group, const Assay& assay, std::optional<std::string> remark = {})
 {
-    Measurement m;
-    m.serial = serial;
-    m.dateTime = at;
-    m.groupId = group;
+    Measurement m = qvtest::MeasurementRow(serial, at, group, std::nullopt);
     m.remark = remark;
     const int id = db.AddMeasurement(m);
     db.AddAssay(id, assay);

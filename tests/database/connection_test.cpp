@@ -11,6 +11,7 @@ namespace {
 
 using qvsample::Schema;
 using qvsample::VersionTable;
+using qvtest::ConnectToServer;
 using qvtest::DropsCleanly;
 using qvtest::NewSampleDatabase;
 using qvtest::UseServer;
@@ -58,10 +59,8 @@ TEST(Connect, ConnectingAgainReplacesTheOldConnection)
     const std::string first = NewSampleDatabase("reconnect-a");
     const std::string second = NewSampleDatabase("reconnect-b");
     TQuorvanDatabase db;
-    UseServer(db, first);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
-    UseServer(db, second);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, first), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, second), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.Database->DatabaseName(), second);
     // The first attachment is gone while the second is still open.
     EXPECT_TRUE(DropsCleanly(first));
@@ -75,8 +74,7 @@ TEST(Connect, DestroyingTheObjectDetaches)
     const std::string path = NewSampleDatabase("destroy");
     {
         TQuorvanDatabase db;
-        UseServer(db, path);
-        ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+        ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     }
     EXPECT_TRUE(DropsCleanly(path));
 }
@@ -88,8 +86,7 @@ TEST(Connect, EmptyOrNullVersionRowStillConnects)
         schema.versionTable = table;
         const std::string path = NewSampleDatabase("version-row", schema);
         TQuorvanDatabase db;
-        UseServer(db, path);
-        EXPECT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+        EXPECT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
         EXPECT_EQ(db.GetDBVersion(db.Database), 0);
         db.DisconnectDatabase();
         EXPECT_TRUE(DropsCleanly(path));
@@ -100,8 +97,7 @@ TEST(Connect, VersionIsReadAndWritten)
 {
     const std::string path = NewSampleDatabase("set-version");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.GetDBVersion(db.Database), REQUIRED_DB_VERSION);
     EXPECT_EQ(db.SetDBVersion(db.Database, 4100), 1);
     EXPECT_EQ(db.GetDBVersion(db.Database), 4100);
@@ -195,8 +191,7 @@ TEST(Connect, FailedConnectAfterAGoodOneClosesTheGoodOne)
 {
     const std::string path = NewSampleDatabase("good-then-bad");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     db.UserPassword = "wrong";
     EXPECT_EQ(db.ConnectDatabase(), DBERR_PASSWORD);
     EXPECT_FALSE(db.IsConnected());

@@ -12,6 +12,7 @@ namespace {
 
 using qvsample::Schema;
 using qvsample::VersionTable;
+using qvtest::ConnectToServer;
 using qvtest::NewSampleDatabase;
 using qvtest::UseServer;
 
@@ -133,8 +134,7 @@ TEST(DatabaseAdmin, DroppingADatabaseInUseFails)
 {
     const std::string path = NewSampleDatabase("drop-in-use");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     LastDBError.clear();
     EXPECT_EQ(db.DropDatabase(), DBERR_DELETE);
     EXPECT_TRUE(LastDBError.Contains("in use")) << LastDBError;
@@ -156,8 +156,7 @@ TEST(DatabaseAdmin, AdministrationLeavesTheSharedConnectionAlone)
     const std::string path = NewSampleDatabase("admin-shared");
     const std::string other = qvtest::NewDatabasePath("admin-other");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.TestDatabase(), DBERR_NONE) << LastDBError;
     EXPECT_TRUE(db.IsConnected());
     db.DatabaseName = other;

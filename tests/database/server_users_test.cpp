@@ -187,8 +187,7 @@ TEST(ServerUsers, ServerOperationsLeaveTheConnectionAlone)
 {
     const std::string path = qvtest::NewSampleDatabase("users-connected");
     TQuorvanDatabase db;
-    qvtest::UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(qvtest::ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     wxArrayString names, firstNames, lastNames;
     ArrayOfInt groups;
     EXPECT_TRUE(db.GetUserList(&names, &firstNames, &lastNames, &groups));

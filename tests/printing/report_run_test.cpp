@@ -129,14 +129,15 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
     EXPECT_EQ(AssayGraph, nullptr);
     // The work folder keeps the run's files: one empty temporary file, the page and the
     // template's other top-level files.
+    ASSERT_FALSE(tmp.work().empty());
     EXPECT_EQ(tmp.TemporaryFiles(), 1);
-    for (const std::string& name : FileNames(tmp.path())) {
+    for (const std::string& name : FileNames(tmp.work())) {
         if (name.rfind("filename", 0) == 0) {
-            EXPECT_EQ(ReadBytes(tmp.path() + name), "");
+            EXPECT_EQ(ReadBytes(tmp.work() + name), "");
         }
     }
-    EXPECT_TRUE(FileExists(tmp.path() + "logo.png"));
-    EXPECT_FALSE(FileExists(tmp.path() + "README"));
+    EXPECT_TRUE(FileExists(tmp.work() + "logo.png"));
+    EXPECT_FALSE(FileExists(tmp.work() + "README"));
     const std::string page = ReadBytes(tmp.page());
     EXPECT_NE(page.find("<td>12345678</td>"), std::string::npos);
     EXPECT_NE(page.find("<VEC src=\"VEC_GRAPH\""), std::string::npos);
@@ -267,6 +268,7 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     EXPECT_EQ(FileExists("/template.html"), rootPageBefore);
     EXPECT_EQ(FileExists("template.html"), localPageBefore);
     EXPECT_EQ(tmp.TemporaryFiles(), 0);
+    EXPECT_TRUE(tmp.WorkFolders().empty());
     bool logged = false;
     for (const auto& [level, text] : log.messages)
         logged = logged || (level == wxLOG_Error && text.Contains(wxT("temporary file")));

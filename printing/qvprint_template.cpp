@@ -55,6 +55,18 @@ void AddArchiveHandlerOnce()
     }
 }
 
+// The archive's path as a location of the file system: in its URL form, which escapes "#"
+// and "%"; a ":" is escaped too, for the file system takes the last one of a location for
+// the end of its protocol.
+wxString ArchiveLocation(const wxString& path)
+{
+    const wxString url = wxFileSystem::FileNameToURL(wxFileName(path));
+    const wxString protocol = wxT("file:");
+    wxString rest = url.Mid(protocol.length());
+    rest.Replace(wxT(":"), wxT("%3A"));
+    return protocol + rest;
+}
+
 enum CopyResult { EntryCopied, EntryTooBig, EntryDamaged };
 
 // Copies an entry into the file at path, taking its size off *budget; stops as soon as the
@@ -87,9 +99,7 @@ bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
     // A missing or broken archive is the run's to report, in its own words.
     wxLogNull quiet;
     wxFileSystem fs;
-    // "#" and "%" mean something else in a location of the file system; the URL form of
-    // the path escapes them.
-    const wxString location = wxFileSystem::FileNameToURL(wxFileName(archive));
+    const wxString location = ArchiveLocation(archive);
     size_t budget = kLargestUnpackedTemplate;
     bool opened = false;
     for (wxString entryLocation = fs.FindFirst(location + wxT("#zip:*.*"), 0);

@@ -137,6 +137,11 @@ Records Build()
     records.empty = db.AddMeasurement(empty);
 
     records.unreadable = db.AddMeasurement(full);
+
+    qvsample::Measurement springForward;
+    springForward.dateTime = IBPP::Timestamp(2024, 3, 31, 2, 30, 0);
+    springForward.downloaded = IBPP::Timestamp(2024, 3, 31, 2, 59, 59);
+    records.springForward = db.AddMeasurement(springForward);
     db.Commit();
 
     Run(db, "ALTER TABLE DB_MEAS ADD CHECKED BOOLEAN");

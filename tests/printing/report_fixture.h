@@ -46,6 +46,8 @@ struct Records {
     int empty = 0;               // SERIAL "A17" and GROUP_ID 0; every other column NULL
     int unreadable = 0;          // like full, and CHECKED (BOOLEAN) set: the layer cannot read it
     int types = 0;               // the ID of the filled VALUE_TYPES row; ID types + 1 is all NULL
+    int springForward = 0;       // taken at 02:30:00 on 31 March 2024, an hour that the
+                                 // clocks of central Europe skip
 };
 
 // The full record.

@@ -26,6 +26,14 @@ struct ZipEntry {
 
 // Writes a zip archive of the entries, in order.
 void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);
+// The bytes of such an archive.
+std::string ZipBytes(const std::vector<ZipEntry>& entries);
+// An archive's bytes with the entries' checksums altered, in the local headers and in the
+// central directory.
+std::string WithBadChecksums(std::string zip);
+// An archive's bytes whose entry'th entry's compressed data begins with a block of the
+// reserved type.
+std::string WithBrokenStream(std::string zip, size_t entry);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);

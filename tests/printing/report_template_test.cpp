@@ -91,47 +91,6 @@ TEST_F(ReportTemplate, UnpackRefusesWhatIsNoArchive)
     }
 }
 
-// The offsets of every occurrence of a zip record's signature in the archive's bytes.
-std::vector<size_t> Signatures(const std::string& zip, const char* signature)
-{
-    std::vector<size_t> found;
-    for (size_t at = zip.find(signature, 0, 4); at != std::string::npos;
-         at = zip.find(signature, at + 4, 4))
-        found.push_back(at);
-    return found;
-}
-
-uint16_t Le16(const std::string& bytes, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-// The entries' checksums altered, in the local headers and in the central directory.
-std::string WithBadChecksums(std::string zip)
-{
-    for (size_t at : Signatures(zip, "PK\x03\x04"))
-        zip[at + 14] = static_cast<char>(zip[at + 14] ^ 0x5a);
-    for (size_t at : Signatures(zip, "PK\x01\x02"))
-        zip[at + 16] = static_cast<char>(zip[at + 16] ^ 0x5a);
-    return zip;
-}
-
-// The compressed data of the entry'th entry begins with a block of the reserved type.
-std::string WithBrokenStream(std::string zip, size_t entry)
-{
-    const size_t header = Signatures(zip, "PK\x03\x04").at(entry);
-    zip[header + 30 + Le16(zip, header + 26) + Le16(zip, header + 28)] = '\xff';
-    return zip;
-}
-
-std::string ZipBytes(const std::vector<ZipEntry>& entries)
-{
-    const std::string path = NewFolder("zip") + "template.zip";
-    WriteZip(path, entries);
-    return ReadBytes(path);
-}
-
 uintmax_t BytesIn(const std::string& folder)
 {
     uintmax_t total = 0;

@@ -77,7 +77,9 @@ protected:
 
 TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
 {
-    TempFolder tmp;
+    // A temporary folder whose path means something else as a location of the toolkit's
+    // file system.
+    TempFolder tmp(NewFolder("tmp #1 100%"));
     ModalRecorder recorder;
     recorder.showReport = true;
 
@@ -409,7 +411,7 @@ private:
 
 TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
 {
-    TempFolder tmp;
+    TempFolder tmp(NewFolder("tmp #1 100%"));
     const std::string out = NewFolder("printed");
     WorkingFolder cwd(out);
     ModalRecorder recorder;

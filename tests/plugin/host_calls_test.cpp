@@ -3,7 +3,6 @@
 // closes, and records, every modal window that the calls open.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>

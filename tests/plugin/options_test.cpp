@@ -2,7 +2,6 @@
 // is only read, and a value that is not stored leaves its field alone.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -3,7 +3,6 @@
 // the host's instrument and day until it is closed, then saves the settings.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -6,22 +6,13 @@
 
 #include "database/database.h"
 #include "database/error_scheme.h"
+#include "database/login.h"
 
+using qvdb::ConnectService;
 using qvdb::Report;
 using qvdb::RunGuarded;
 
 namespace {
-
-// Attaches to the services manager with the object's login. The caller's handle detaches
-// it when released.
-IBPP::Service ConnectService(const TQuorvanDatabase& db)
-{
-    IBPP::Service service = IBPP::ServiceFactory(wx2std(db.ServerName, wxConvCurrent),
-                                                 wx2std(db.UserName, wxConvCurrent),
-                                                 wx2std(db.UserPassword, wxConvCurrent));
-    service->Connect();
-    return service;
-}
 
 std::string Utf8(const wxString& text)
 {

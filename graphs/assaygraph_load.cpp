@@ -32,12 +32,15 @@ const char assay_from[] =
     "                     ON DB_ASSAY_RESULTS.GPS_ID = DB_GPS_COORDS.ID                     "
     "WHERE CAST(DATE_TIME AS DATE)=? AND SERIAL=?";
 
-// The columns of the two select lists, numbered from 1 as the statement numbers them. The
-// three position columns follow their GPS_ID; the description columns follow the list.
+// The columns of the two select lists, numbered from 1 as the statement numbers them. Both
+// lists start with the measurement's ID, group and time; the three position columns follow
+// their GPS_ID; the description columns follow the list.
+enum RowStartColumn {
+    COLUMN_ID = 1,
+    COLUMN_GROUP_ID = 2,
+    COLUMN_DATE_TIME = 3,
+};
 enum SurveyColumn {
-    SURVEY_ID = 1,
-    SURVEY_GROUP_ID = 2,
-    SURVEY_DATE_TIME = 3,
     SURVEY_NUM_SAMPLES = 4,
     SURVEY_SCAN_PERIOD = 5,
     SURVEY_SAMPLES = 6,
@@ -45,9 +48,6 @@ enum SurveyColumn {
     SURVEY_FIRST_DESCRIPTION = 11,
 };
 enum AssayColumn {
-    ASSAY_ID = 1,
-    ASSAY_GROUP_ID = 2,
-    ASSAY_DATE_TIME = 3,
     ASSAY_K_PPM = 6,
     ASSAY_K_CPM = 7,
     ASSAY_U_PPM = 8,
@@ -130,6 +130,8 @@ public:
 private:
     // Prepares and runs one of the two queries for the graph's day and instrument.
     void Execute(const char* select, const char* from);
+    // Reads the columns that both queries start with; gives the row's second of the day.
+    int ReadRowStart();
     void MarkNote(int s);
     void StorePosition(int s, const Position& position);
 
@@ -148,6 +150,14 @@ void DayLoad::Execute(const char* select, const char* from)
     st_.Set(1, date_);
     st_.Set(2, serial_);
     st_.Execute();
+}
+
+int DayLoad::ReadRowStart()
+{
+    st_.Get(COLUMN_ID, row_.id);
+    st_.Get(COLUMN_GROUP_ID, row_.group);
+    st_.Get(COLUMN_DATE_TIME, row_.stamp);
+    return SecondOfDay(row_.stamp);
 }
 
 void DayLoad::MarkNote(int s)
@@ -169,9 +179,7 @@ void DayLoad::SurveyRecords(IBPP::Array& samples)
     int previousGroup = -1;
     samples->Describe("DB_SURVEY_RESULTS", "SAMPLES");
     while (st_.Fetch()) {
-        st_.Get(SURVEY_ID, row_.id);
-        st_.Get(SURVEY_GROUP_ID, row_.group);
-        st_.Get(SURVEY_DATE_TIME, row_.stamp);
+        int s = ReadRowStart();
         st_.Get(SURVEY_NUM_SAMPLES, row_.numSamples);
         st_.Get(SURVEY_SCAN_PERIOD, row_.scanPeriod);
         // A record without a samples array has nothing to read, and the accessor would
@@ -182,7 +190,6 @@ void DayLoad::SurveyRecords(IBPP::Array& samples)
         if (hasSamples)
             samples->ReadTo(IBPP::adInt32, row_.samples, samples_per_record);
 
-        int s = SecondOfDay(row_.stamp);
         if (s >= graph_.TimeLength)
             continue;
         if (row_.group != previousGroup)
@@ -212,9 +219,7 @@ void DayLoad::AssayResults()
     Execute(assay_select, assay_from);
     int previousGroup = -1;
     while (st_.Fetch()) {
-        st_.Get(ASSAY_ID, row_.id);
-        st_.Get(ASSAY_GROUP_ID, row_.group);
-        st_.Get(ASSAY_DATE_TIME, row_.stamp);
+        const int s = ReadRowStart();
         st_.Get(ASSAY_K_PPM, row_.kPpm);
         st_.Get(ASSAY_K_CPM, row_.kCpm);
         st_.Get(ASSAY_U_PPM, row_.uPpm);
@@ -225,7 +230,6 @@ void DayLoad::AssayResults()
         st_.Get(ASSAY_DOSE_UNITS, graph_.DoseUnit);
         const Position position = ReadPosition(st_, ASSAY_GPS_ID);
 
-        const int s = SecondOfDay(row_.stamp);
         if (s >= graph_.TimeLength)
             continue;
         int& flags = graph_.TimeFlags[s];

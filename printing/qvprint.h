@@ -29,9 +29,11 @@ public:
                IBPP::Ptr<IBPP::IDatabase> database, wxString templateName, bool preview);
     void DoPrint(wxString fileName, bool preview);
 
-    // The template and its filling.
+    // The template and its filling. UnpackTemplate is false also for a template that is
+    // damaged or too big; LoadTemplate sets *notUtf8 when the page is there but is no
+    // UTF-8 text.
     bool UnpackTemplate(wxString archive, wxString folder);
-    bool LoadTemplate(wxString fileName);
+    bool LoadTemplate(wxString fileName, bool* notUtf8 = nullptr);
     void SubstituteTemplate(IBPP::Ptr<IBPP::IStatement> record);
     bool FindTokenCol(IBPP::Ptr<IBPP::IStatement> record, wxString name, wxString* value);
     bool SaveReport(wxString fileName);
@@ -40,6 +42,12 @@ public:
     wxHtmlEasyPrinting* Printing;
     wxString TemplateText;
     wxString ReportText;
+
+private:
+    // The run itself; Print keeps whatever it throws from leaving the run.
+    void MakeReport(wxDateTime day, wxString serial, int startSecond, int endSecond,
+                    int measId, IBPP::Ptr<IBPP::IDatabase> database, wxString templateName,
+                    bool preview);
 };
 
 #endif

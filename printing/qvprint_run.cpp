@@ -2,10 +2,8 @@
 // page's graph tag, and the page shown or printed.
 #include "printing/qvprint.h"
 
-#include <cstdio>
-#include <memory>
+#include <exception>
 
-#include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
 #include <wx/intl.h>
@@ -14,21 +12,12 @@
 
 #include "database/query_failure.h"
 #include "graphs/assaygraph.h"
+#include "printing/qvprint_limits.h"
+#include "printing/qvprint_workfolder.h"
 
 namespace {
 
 const char* const kRecordQuery = "SELECT * FROM DB_MEAS WHERE ID=?";
-
-// The folder of a new, empty temporary file, ending in "/"; empty when no temporary file
-// can be made, for then there is no folder of ours to write into (an empty path would
-// otherwise put the template's files into "/").
-wxString CreateWorkFolder()
-{
-    const wxString tempFile = wxFileName::CreateTempFileName(wxT("filename"));
-    if (tempFile.empty())
-        return wxString();
-    return wxFileName(tempFile).GetPath(wxPATH_GET_VOLUME) + wxT("/");
-}
 
 // Publishes the run's graph in AssayGraph for the page's graph tag, and takes it back,
 // deleted, on every way out of the run.
@@ -55,14 +44,38 @@ void TQvReportFrame::Print(wxDateTime day, wxString serial, int startSecond, int
                            int measId, IBPP::Ptr<IBPP::IDatabase> database,
                            wxString templateName, bool preview)
 {
+    // The run is called from an event handler, and behind that lies the host: whatever
+    // goes wrong (memory running out, say) ends the run here, with a word to the user.
+    wxString failure;
+    try {
+        MakeReport(day, serial, startSecond, endSecond, measId, database, templateName,
+                   preview);
+        return;
+    } catch (const std::exception& e) {
+        failure = wxString::FromUTF8(e.what());
+    } catch (...) {
+        failure = _("unknown failure");
+    }
+    try {
+        ShowRunError(this, wxString::Format(_("The report could not be made: %s"), failure));
+    } catch (...) {
+        // Not even the message could be shown; the host must still not see the failure.
+    }
+}
+
+void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond,
+                                int endSecond, int measId,
+                                IBPP::Ptr<IBPP::IDatabase> database, wxString templateName,
+                                bool preview)
+{
     const wxString folder = CreateWorkFolder();
     if (templateName.empty()) {
         ShowRunError(this, _("Report template file is not defined!"));
         return;
     }
     if (folder.empty()) {
-        wxLogError(wxT("%s"), _("No temporary file could be created for the report's work "
-                                "files; nothing is printed."));
+        wxLogError(wxT("%s"), _("No work folder with a temporary file could be created for "
+                                "the report's files; nothing is printed."));
         return;
     }
     if (!UnpackTemplate(templateName, folder)) {
@@ -70,8 +83,12 @@ void TQvReportFrame::Print(wxDateTime day, wxString serial, int startSecond, int
         return;
     }
     const wxString page = folder + wxT("template.html");
-    if (!LoadTemplate(page))
+    bool notUtf8 = false;
+    if (!LoadTemplate(page, &notUtf8)) {
+        if (notUtf8)
+            ShowRunError(this, _("The page of the report template is not UTF-8 text!"));
         return;
+    }
 
     // A failure of the database library leaves the page as far as it was filled.
     ReportText.clear();
@@ -89,6 +106,11 @@ void TQvReportFrame::Print(wxDateTime day, wxString serial, int startSecond, int
         transaction->Commit();
     } catch (const IBPP::Exception& failure) {
         PrintQueryFailure(failure);
+    }
+    // The filling stops at the largest page; a template whose tokens fill more is refused.
+    if (ReportText.length() > kLargestFilledPage) {
+        ShowRunError(this, _("Report template file could not be opened!"));
+        return;
     }
 
     // The unfilled template lies under the same name: a page that could not be written

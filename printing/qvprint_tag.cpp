@@ -4,6 +4,8 @@
 // plug-in manager registers it with the library.
 #include "printing/qvprint_tag.h"
 
+#include <algorithm>
+
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/html/htmldefs.h>
@@ -11,20 +13,32 @@
 
 #include "graphs/assaygraph.h"
 #include "printing/qvprint.h"
+#include "printing/qvprint_limits.h"
 
 // ----------------------------------------------------------------------------
 // the cell
 // ----------------------------------------------------------------------------
 
+namespace {
+
+// A cell is never bigger than the page that holds it: the graph keeps values for every
+// pixel column of its cell, and a tag may ask for billions of them.
+int PageSized(int side)
+{
+    return std::clamp(side, -kLargestGraphSide, kLargestGraphSide);
+}
+
+}  // namespace
+
 wxHtmlVectCell::wxHtmlVectCell(int width, int height, double scale, int align)
-    : TagWidth(width),
-      TagHeight(height),
+    : TagWidth(PageSized(width)),
+      TagHeight(PageSized(height)),
       PixelScale(static_cast<float>(scale))
 {
     // A graph cut in two by a page break is useless: the printout moves it to the next page.
     SetCanLiveOnPagebreak(false);
-    m_Width = static_cast<int>(width * scale);
-    m_Height = static_cast<int>(height * scale);
+    m_Width = static_cast<int>(TagWidth * scale);
+    m_Height = static_cast<int>(TagHeight * scale);
     switch (align) {
     case wxHTML_ALIGN_CENTER:
         m_Descent = m_Height / 2;

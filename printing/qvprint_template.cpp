@@ -2,16 +2,20 @@
 // filling its tokens from the measurement's record and writing the filled page back.
 #include "printing/qvprint.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <memory>
 
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/log.h>
+#include <wx/textbuf.h>
 #include <wx/textfile.h>
 #include <wx/wfstream.h>
 
-#include "database/database.h"
+#include "printing/qvprint_limits.h"
+#include "printing/qvprint_values.h"
 
 namespace {
 
@@ -51,89 +55,40 @@ void AddArchiveHandlerOnce()
     }
 }
 
-wxDateTime ToDateTime(const IBPP::Date& date)
+// The archive's path as a location of the file system: in its URL form, which escapes "#"
+// and "%"; a ":" is escaped too, for the file system takes the last one of a location for
+// the end of its protocol.
+wxString ArchiveLocation(const wxString& path)
 {
-    return wxDateTime(wxDateTime::wxDateTime_t(date.Day()), wxDateTime::Month(date.Month() - 1),
-                      date.Year());
+    const wxString url = wxFileSystem::FileNameToURL(wxFileName(path));
+    const wxString protocol = wxT("file:");
+    wxString rest = url.Mid(protocol.length());
+    rest.Replace(wxT(":"), wxT("%3A"));
+    return protocol + rest;
 }
 
-// The text that a token of the column's type becomes. Integers of every width print as
-// decimal numbers and both floating-point widths with two decimals, NULL as zero, as the
-// page's readers know them from the instrument's own columns; dates and times print in the
-// locale's form, NULL as nothing. The layer reads no blobs, and an array has no one-line
-// form: their tokens are emptied.
-wxString ValueText(IBPP::IStatement& record, int column, IBPP::SDT type)
+enum CopyResult { EntryCopied, EntryTooBig, EntryDamaged };
+
+// Copies an entry into the file at path, taking its size off *budget; stops as soon as the
+// budget is spent. The zip stream reports a bad checksum or a broken compressed stream as
+// a read error. A file that cannot be written loses the rest of the entry, as it must, but
+// the entry is still read to its end to be checked.
+CopyResult CopyEntry(wxInputStream& in, const wxString& path, size_t* budget)
 {
-    if (record.IsNull(column)) {
-        switch (type) {
-        case IBPP::sdSmallint:
-        case IBPP::sdInteger:
-        case IBPP::sdLargeint:
-            return wxT("0");
-        case IBPP::sdFloat:
-        case IBPP::sdDouble:
-            return wxString::Format(wxT("%.2f"), 0.0);
-        default:
-            return wxString();
-        }
+    wxFFileOutputStream out(path, wxT("w+b"));
+    char buffer[64 * 1024];
+    for (;;) {
+        in.Read(buffer, sizeof buffer);
+        const size_t count = in.LastRead();
+        if (count == 0)
+            break;
+        if (count > *budget)
+            return EntryTooBig;
+        *budget -= count;
+        if (out.IsOk())
+            out.Write(buffer, count);
     }
-    switch (type) {
-    case IBPP::sdString: {
-        std::string text;
-        record.Get(column, text);
-        return std2wx(text, &wxConvUTF8);
-    }
-    case IBPP::sdSmallint:
-    case IBPP::sdInteger: {
-        int value = 0;
-        record.Get(column, value);
-        return wxString::Format(wxT("%d"), value);
-    }
-    case IBPP::sdLargeint: {
-        int64_t value = 0;
-        record.Get(column, value);
-        return wxString::Format(wxT("%") wxT(wxLongLongFmtSpec) wxT("d"),
-                                static_cast<wxLongLong_t>(value));
-    }
-    case IBPP::sdFloat: {
-        float value = 0;
-        record.Get(column, value);
-        return wxString::Format(wxT("%.2f"), static_cast<double>(value));
-    }
-    case IBPP::sdDouble: {
-        double value = 0;
-        record.Get(column, value);
-        return wxString::Format(wxT("%.2f"), value);
-    }
-    case IBPP::sdTimestamp: {
-        IBPP::Timestamp value;
-        record.Get(column, value);
-        // Fractions of a second are dropped.
-        const wxDateTime moment(wxDateTime::wxDateTime_t(value.Day()),
-                                wxDateTime::Month(value.Month() - 1), value.Year(),
-                                wxDateTime::wxDateTime_t(value.Hours()),
-                                wxDateTime::wxDateTime_t(value.Minutes()),
-                                wxDateTime::wxDateTime_t(value.Seconds()), 0);
-        return moment.FormatDate() + wxT(" ") + moment.FormatTime();
-    }
-    case IBPP::sdDate: {
-        IBPP::Date value;
-        record.Get(column, value);
-        return ToDateTime(value).FormatDate();
-    }
-    case IBPP::sdTime: {
-        IBPP::Time value;
-        record.Get(column, value);
-        const wxDateTime moment(wxDateTime::wxDateTime_t(value.Hours()),
-                                wxDateTime::wxDateTime_t(value.Minutes()),
-                                wxDateTime::wxDateTime_t(value.Seconds()), 0);
-        return moment.FormatTime();
-    }
-    case IBPP::sdBlob:
-    case IBPP::sdArray:
-        return wxString();
-    }
-    return wxString();
+    return in.GetLastError() == wxSTREAM_EOF ? EntryCopied : EntryDamaged;
 }
 
 }  // namespace
@@ -144,40 +99,63 @@ bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
     // A missing or broken archive is the run's to report, in its own words.
     wxLogNull quiet;
     wxFileSystem fs;
+    const wxString location = ArchiveLocation(archive);
+    size_t budget = kLargestUnpackedTemplate;
     bool opened = false;
-    for (wxString location = fs.FindFirst(archive + wxT("#zip:*.*"), 0); !location.empty();
-         location = fs.FindNext()) {
-        wxFSFile* entry = fs.OpenFile(location);
-        if (entry == nullptr)
+    for (wxString entryLocation = fs.FindFirst(location + wxT("#zip:*.*"), 0);
+         !entryLocation.empty(); entryLocation = fs.FindNext()) {
+        const std::unique_ptr<wxFSFile> entry(fs.OpenFile(entryLocation));
+        if (!entry)
             continue;  // a folder
-        const wxString name = PlainName(location);
-        if (name.empty() || name == wxT(".") || name == wxT("..")) {
-            delete entry;
+        const wxString name = PlainName(entryLocation);
+        if (name.empty() || name == wxT(".") || name == wxT(".."))
             continue;
-        }
-        wxFFileOutputStream out(folder + name, wxT("w+b"));
-        if (out.IsOk())
-            out.Write(*entry->GetStream());
-        delete entry;
+        // Too much in all, or a damaged entry, and the template is unusable as a whole:
+        // part of a page or of a picture is not the template.
+        if (CopyEntry(*entry->GetStream(), folder + name, &budget) != EntryCopied)
+            return false;
         opened = true;
     }
     return opened;
 }
 
-bool TQvReportFrame::LoadTemplate(wxString fileName)
+bool TQvReportFrame::LoadTemplate(wxString fileName, bool* notUtf8)
 {
     TemplateText.clear();
-    wxTextFile file;
+    if (notUtf8 != nullptr)
+        *notUtf8 = false;
+    // Only a regular file is read: a link could lead anywhere, and a pipe might never end.
+    if (!wxFileName::Exists(fileName, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW))
+        return false;
+    wxMemoryBuffer bytes;
     {
         // A missing page ends the run without a message.
         wxLogNull quiet;
-        if (!file.Open(fileName, wxConvUTF8))
+        wxFile file(fileName);
+        const wxFileOffset length = file.IsOpened() ? file.Length() : wxInvalidOffset;
+        if (length == wxInvalidOffset)
             return false;
+        const size_t size = static_cast<size_t>(length);
+        if (size == 0)
+            return true;   // an empty page is a page
+        if (file.Read(bytes.GetWriteBuf(size), size) != static_cast<ssize_t>(size))
+            return false;
+        bytes.UngetWriteBuf(size);
     }
-    for (size_t i = 0; i < file.GetLineCount(); i++) {
-        TemplateText += file.GetLine(i);
+    // Decoded in one piece, so that a page in another encoding, which decodes to nothing,
+    // is told apart from an empty one.
+    wxString text(static_cast<const char*>(bytes.GetData()), wxConvUTF8, bytes.GetDataLen());
+    if (text.empty() && bytes.GetDataLen() > 0) {
+        if (notUtf8 != nullptr)
+            *notUtf8 = true;
+        return false;
+    }
+    if (text.StartsWith(wxString(wxUniChar(0xFEFF))))
+        text.erase(0, 1);
+    // Every line, the last one too, ends with one LF, whatever line ends the file had.
+    TemplateText = wxTextBuffer::Translate(text, wxTextFileType_Unix);
+    if (!TemplateText.empty() && TemplateText.Last() != wxT('\n'))
         TemplateText += wxT('\n');
-    }
     return true;
 }
 
@@ -212,6 +190,10 @@ void TQvReportFrame::SubstituteTemplate(IBPP::Ptr<IBPP::IStatement> record)
         ReportText += word;
         ReportText += c;
         word.clear();
+        // Tokens can make a page many times longer than its template; one that has grown
+        // past what a page may hold is not filled any further (the run refuses it).
+        if (ReportText.length() > kLargestFilledPage)
+            return;
     }
 }
 
@@ -226,7 +208,7 @@ bool TQvReportFrame::FindTokenCol(IBPP::Ptr<IBPP::IStatement> record, wxString n
     for (int i = 1; i <= columns; i++) {
         const wxString column(record->ColumnName(i), wxConvUTF8);
         if (column.CmpNoCase(name) == 0) {
-            *value = ValueText(*record, i, record->ColumnType(i));
+            *value = ColumnValueText(*record, i);
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the sample run need.
+# Installs every Debian package that the build, the tests and the sample run need, and any
+# further packages named as arguments (scripts/fuzz.sh passes its own).
 # Safe to run again: packages that are already there are left alone.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ packages=(
   locales
   zip unzip
   python3
+  "$@"
 )
 
 missing=()

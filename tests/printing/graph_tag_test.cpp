@@ -94,6 +94,12 @@ TEST(GraphTag, TagsBecomeCellsOfTheirScaledSize)
         // Truncated toward zero, not rounded and not floored.
         {"<vec src=x width=3 height=-3 align=center>", 0.5, 1, -1, 0, 3, -3},
         {"<vec src=x width=600 height=300 align=center>", 6.25, 3750, 1875, 937, 600, 300},
+        // Never bigger than a large page, whatever the tag asks for.
+        {"<vec src=x width=2400 height=2400>", 1, 2400, 2400, 0, 2400, 2400},
+        {"<vec src=x width=400000000 height=2401>", 1, 2400, 2400, 0, 2400, 2400},
+        {"<vec src=x width=2147483647 height=400000000 align=center>", 6.25, 15000, 15000,
+         7500, 2400, 2400},
+        {"<vec src=x width=-400000000 height=-2401>", 1, -2400, -2400, 0, -2400, -2400},
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tag << " at scale " << c.scale);
@@ -228,6 +234,22 @@ TEST(GraphCell, DrawsTheSurveyInsideTheFrameAndLeavesTheRightStripEmpty)
               Count(image, X, Y, X + w + 1, Y + 300, IsGreenish));
     EXPECT_EQ(Count(image, X + w + 1, Y + 1, X + 599, Y + 299, IsWhite),
               Area(X + w + 1, Y + 1, X + 599, Y + 299));
+}
+
+TEST(GraphCell, AHugeTagDrawsTheGraphIntoAPageSizedCell)
+{
+    // A tag that asks for 400 million pixels at a printer's scale: the graph is fitted to
+    // the largest cell, not to the tag, and drawn onto a small part of it.
+    auto page = Parse("<html><body><vec src=x width=400000000 height=400000000></body></html>",
+                      6.25);
+    const auto cells = GraphCells(page.get());
+    ASSERT_EQ(cells.size(), 1u);
+    SurveyGraph graph;
+    PublishedGraph published(&graph);
+    DrawCell(*cells[0], 0, 0, 0, 0, 300, 200);
+    ASSERT_EQ(graph.CalcCalls.size(), 1u);
+    EXPECT_EQ(graph.CalcCalls[0].x2, 14937);   // 15000 less 10 x 6.25, truncated
+    EXPECT_EQ(graph.CalcCalls[0].y2, 15000);
 }
 
 TEST(GraphCell, GivesTheDeviceContextItsFontAndTextColourBack)

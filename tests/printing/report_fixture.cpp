@@ -38,6 +38,49 @@ void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
         throw std::runtime_error("cannot finish " + path);
 }
 
+std::string ZipBytes(const std::vector<ZipEntry>& entries)
+{
+    const std::string path = NewFolder("zip") + "template.zip";
+    WriteZip(path, entries);
+    return ReadBytes(path);
+}
+
+namespace {
+
+// The offsets of every occurrence of a zip record's signature in the archive's bytes.
+std::vector<size_t> Signatures(const std::string& zip, const char* signature)
+{
+    std::vector<size_t> found;
+    for (size_t at = zip.find(signature, 0, 4); at != std::string::npos;
+         at = zip.find(signature, at + 4, 4))
+        found.push_back(at);
+    return found;
+}
+
+size_t Le16(const std::string& bytes, size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]) |
+           static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+}  // namespace
+
+std::string WithBadChecksums(std::string zip)
+{
+    for (size_t at : Signatures(zip, "PK\x03\x04"))
+        zip[at + 14] = static_cast<char>(zip[at + 14] ^ 0x5a);
+    for (size_t at : Signatures(zip, "PK\x01\x02"))
+        zip[at + 16] = static_cast<char>(zip[at + 16] ^ 0x5a);
+    return zip;
+}
+
+std::string WithBrokenStream(std::string zip, size_t entry)
+{
+    const size_t header = Signatures(zip, "PK\x03\x04").at(entry);
+    zip[header + 30 + Le16(zip, header + 26) + Le16(zip, header + 28)] = '\xff';
+    return zip;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -137,6 +180,11 @@ Records Build()
     records.empty = db.AddMeasurement(empty);
 
     records.unreadable = db.AddMeasurement(full);
+
+    qvsample::Measurement springForward;
+    springForward.dateTime = IBPP::Timestamp(2024, 3, 31, 2, 30, 0);
+    springForward.downloaded = IBPP::Timestamp(2024, 3, 31, 2, 59, 59);
+    records.springForward = db.AddMeasurement(springForward);
     db.Commit();
 
     Run(db, "ALTER TABLE DB_MEAS ADD CHECKED BOOLEAN");

@@ -26,6 +26,14 @@ struct ZipEntry {
 
 // Writes a zip archive of the entries, in order.
 void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);
+// The bytes of such an archive.
+std::string ZipBytes(const std::vector<ZipEntry>& entries);
+// An archive's bytes with the entries' checksums altered, in the local headers and in the
+// central directory.
+std::string WithBadChecksums(std::string zip);
+// An archive's bytes whose entry'th entry's compressed data begins with a block of the
+// reserved type.
+std::string WithBrokenStream(std::string zip, size_t entry);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
@@ -46,6 +54,8 @@ struct Records {
     int empty = 0;               // SERIAL "A17" and GROUP_ID 0; every other column NULL
     int unreadable = 0;          // like full, and CHECKED (BOOLEAN) set: the layer cannot read it
     int types = 0;               // the ID of the filled VALUE_TYPES row; ID types + 1 is all NULL
+    int springForward = 0;       // taken at 02:30:00 on 31 March 2024, an hour that the
+                                 // clocks of central Europe skip
 };
 
 // The full record.

@@ -1,10 +1,11 @@
 // Shared by the report run's tests: a record of the modal windows that a run opens (message
 // boxes, the preview, the printing dialogs), keys sent to real windows with xdotool, and a
-// private temporary folder for the run's work files.
+// private temporary folder in which the runs make their work folders.
 #ifndef QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
 #define QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,8 +84,8 @@ inline void CloseWindowLater(const std::string& title, const std::string& keys)
     std::system(command.c_str());
 }
 
-// Points TMPDIR, where a run makes its temporary file and so its work folder, at a new
-// folder of the test while it lives.
+// Points TMPDIR, where a run makes its work folder, at a new folder of the test while it
+// lives.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& path = NewFolder("tmp")) : path_(path)
@@ -104,15 +105,33 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    // The work folder, as the run names it.
+    // The temporary folder itself.
     const std::string& path() const { return path_; }
-    std::string page() const { return path_ + "template.html"; }
-    // The run's temporary files: names starting with "filename".
+    // The runs' work folders in it, each ending in "/", sorted.
+    std::vector<std::string> WorkFolders() const
+    {
+        std::vector<std::string> folders;
+        for (const std::string& name : FileNames(path_))
+            if (name.rfind("vuvuvuvizo-", 0) == 0 && std::filesystem::is_directory(path_ + name))
+                folders.push_back(path_ + name + "/");
+        return folders;
+    }
+    // The work folder of the one run made here; empty when there is not exactly one.
+    std::string work() const
+    {
+        const std::vector<std::string> folders = WorkFolders();
+        return folders.size() == 1 ? folders[0] : std::string();
+    }
+    std::string page() const { return work() + "template.html"; }
+    // The runs' temporary files: names starting with "filename", here or in a work folder.
     int TemporaryFiles() const
     {
         int count = 0;
-        for (const std::string& name : FileNames(path_))
-            count += name.rfind("filename", 0) == 0 ? 1 : 0;
+        std::vector<std::string> folders = WorkFolders();
+        folders.push_back(path_);
+        for (const std::string& folder : folders)
+            for (const std::string& name : FileNames(folder))
+                count += name.rfind("filename", 0) == 0 ? 1 : 0;
         return count;
     }
 

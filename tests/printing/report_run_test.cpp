@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -26,6 +31,7 @@
 #include "graphs/assaygraph.h"
 #include "host/sample_template.h"
 #include "plugin/globals.h"
+#include "printing/qvprint_limits.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/report_run_support.h"
 #include "tests/support/firebird_env.h"
@@ -45,9 +51,11 @@ protected:
 
     void SetUp() override { TestRecords(); }
 
+    // Its path holds characters that mean something in a location of the toolkit's file
+    // system, which a user's file name may hold all the same.
     static std::string SampleArchive()
     {
-        const std::string archive = NewFolder("zip") + "sample.zip";
+        const std::string archive = NewFolder("zip") + "sample #1 100%.zip";
         qvsample::WriteSampleTemplate(archive);
         return archive;
     }
@@ -69,7 +77,9 @@ protected:
 
 TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
 {
-    TempFolder tmp;
+    // A temporary folder whose path means something else as a location of the toolkit's
+    // file system.
+    TempFolder tmp(NewFolder("tmp #1 100%"));
     ModalRecorder recorder;
     recorder.showReport = true;
 
@@ -129,14 +139,21 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
     EXPECT_EQ(AssayGraph, nullptr);
     // The work folder keeps the run's files: one empty temporary file, the page and the
     // template's other top-level files.
+    // One work folder of the run's own, which no other user can enter or list.
+    ASSERT_FALSE(tmp.work().empty());
+    struct stat folder {};
+    ASSERT_EQ(lstat(tmp.work().c_str(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(folder.st_uid, geteuid());
     EXPECT_EQ(tmp.TemporaryFiles(), 1);
-    for (const std::string& name : FileNames(tmp.path())) {
+    for (const std::string& name : FileNames(tmp.work())) {
         if (name.rfind("filename", 0) == 0) {
-            EXPECT_EQ(ReadBytes(tmp.path() + name), "");
+            EXPECT_EQ(ReadBytes(tmp.work() + name), "");
         }
     }
-    EXPECT_TRUE(FileExists(tmp.path() + "logo.png"));
-    EXPECT_FALSE(FileExists(tmp.path() + "README"));
+    EXPECT_TRUE(FileExists(tmp.work() + "logo.png"));
+    EXPECT_FALSE(FileExists(tmp.work() + "README"));
     const std::string page = ReadBytes(tmp.page());
     EXPECT_NE(page.find("<td>12345678</td>"), std::string::npos);
     EXPECT_NE(page.find("<VEC src=\"VEC_GRAPH\""), std::string::npos);
@@ -149,8 +166,19 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
     WriteBytes(dir + "text.zip", "<html>not an archive</html>\n");
     WriteZip(dir + "dotless.zip", {{"README", "x"}, {"docs/a.txt", "y"}});
     WriteZip(dir + "nopage.zip", {{"logo.png", "png"}});
+    const std::vector<ZipEntry> good = {{"logo.png", "png"}, {"template.html", "<p>page</p>\n"}};
+    WriteBytes(dir + "badcrc.zip", WithBadChecksums(ZipBytes(good)));
+    WriteBytes(dir + "badstream.zip", WithBrokenStream(ZipBytes(good), 1));
+    WriteZip(dir + "toobig.zip", {{"template.html", "<p>page</p>\n"},
+                                  {"logo.png", std::string(kLargestUnpackedTemplate, '\0')}});
+    std::string tokens;
+    while (tokens.size() < kLargestFilledPage / 2)
+        tokens += "$(NOTE) ";
+    WriteZip(dir + "tokens.zip", {{"template.html", tokens + "\n"}});
+    WriteZip(dir + "latin1.zip", {{"template.html", "<p>20 \xB0" "C</p>\n"}});
     const wxString undefined = wxT("Report template file is not defined!");
     const wxString unopened = wxT("Report template file could not be opened!");
+    const wxString notUtf8 = wxT("The page of the report template is not UTF-8 text!");
     struct Case {
         std::string archive;
         std::vector<wxString> messages;
@@ -161,6 +189,11 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         {dir + "text.zip", {unopened}},
         {dir + "dotless.zip", {unopened}},
         {dir + "nopage.zip", {}},
+        {dir + "badcrc.zip", {unopened}},
+        {dir + "badstream.zip", {unopened}},
+        {dir + "toobig.zip", {unopened}},
+        {dir + "tokens.zip", {unopened}},
+        {dir + "latin1.zip", {notUtf8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("template \"" + c.archive + "\"");
@@ -180,7 +213,9 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         EXPECT_EQ(recorder.reportShown, 0);
         EXPECT_EQ(AssayGraph, nullptr);
         EXPECT_EQ(tmp.TemporaryFiles(), 1);
-        EXPECT_FALSE(FileExists(tmp.page()));
+        // No page was filled and saved (a saved page ends with CR LF).
+        const std::string page = FileExists(tmp.page()) ? ReadBytes(tmp.page()) : "";
+        EXPECT_FALSE(page.size() >= 2 && page.compare(page.size() - 2, 2, "\r\n") == 0);
     }
 }
 
@@ -267,6 +302,7 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     EXPECT_EQ(FileExists("/template.html"), rootPageBefore);
     EXPECT_EQ(FileExists("template.html"), localPageBefore);
     EXPECT_EQ(tmp.TemporaryFiles(), 0);
+    EXPECT_TRUE(tmp.WorkFolders().empty());
     bool logged = false;
     for (const auto& [level, text] : log.messages)
         logged = logged || (level == wxLOG_Error && text.Contains(wxT("temporary file")));
@@ -375,7 +411,7 @@ private:
 
 TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
 {
-    TempFolder tmp;
+    TempFolder tmp(NewFolder("tmp #1 100%"));
     const std::string out = NewFolder("printed");
     WorkingFolder cwd(out);
     ModalRecorder recorder;
@@ -400,6 +436,142 @@ TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
     EXPECT_NE(text.find("40"), std::string::npos);
     std::system(("pdftoppm -png -r 60 -singlefile " + out + "output.pdf " QV_TEST_OUTPUT_DIR
                  "/report-printed").c_str());
+}
+
+// What a run in one mode showed or printed, made by a report window of its own.
+struct Outcome {
+    int previews = 0;                        // the report window shown
+    std::vector<std::string> printingDialogs;
+    bool printed = false;                    // output.pdf written
+    size_t messages = 0;
+};
+
+Outcome RunInMode(const std::string& archive, bool preview)
+{
+    TQvReportFrame report(nullptr, wxT("Report"), wxDefaultPosition, wxSize(320, 440));
+    ModalRecorder recorder;
+    Outcome outcome;
+    if (preview) {
+        report.Print(GraphDay(), Wx(kFullSerial), kStart, kEnd, TestRecords().full, DB.Database,
+                     Wx(archive), true);
+    } else {
+        const std::string out = NewFolder("printed");
+        WorkingFolder cwd(out);
+        PrintingDialogsAnswerer answerer;
+        report.Printing->GetPrintData()->SetPrinterName(wxT("Print to File"));
+        report.Print(GraphDay(), Wx(kFullSerial), kStart, kEnd, TestRecords().full, DB.Database,
+                     Wx(archive), false);
+        outcome.printingDialogs = answerer.seen;
+        outcome.printed = FileExists(out + "output.pdf");
+    }
+    outcome.previews = recorder.reportShown;
+    outcome.messages = recorder.boxes.size();
+    return outcome;
+}
+
+void ExpectShownOrPrinted(const Outcome& outcome, bool preview)
+{
+    EXPECT_EQ(outcome.messages, 0u);
+    EXPECT_EQ(outcome.previews, preview ? 1 : 0);
+    EXPECT_EQ(outcome.printed, !preview);
+}
+
+bool IsLink(const std::string& path)
+{
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+}
+
+bool IsPipe(const std::string& path)
+{
+    return std::filesystem::is_fifo(std::filesystem::symlink_status(path));
+}
+
+TEST_F(ReportRun, LinksAndPipesPlantedInTheTemporaryFolderAreLeftAlone)
+{
+    // Another local user can create any name in the shared temporary folder: links to
+    // files of ours under the names of the template's files, or pipes that nobody writes.
+    const std::string archive = SampleArchive();
+    for (bool preview : {true, false}) {
+        for (bool links : {true, false}) {
+            SCOPED_TRACE(std::string(preview ? "preview, " : "printing, ") +
+                         (links ? "links" : "pipes"));
+            TempFolder tmp;
+            const std::string victims = NewFolder("victims");
+            const std::vector<std::string> names = {"template.html", "logo.png", "filename"};
+            for (const std::string& name : names) {
+                const std::string planted = tmp.path() + name;
+                if (links) {
+                    WriteBytes(victims + name, "not the run's " + name);
+                    std::filesystem::create_symlink(victims + name, planted);
+                } else {
+                    ASSERT_EQ(mkfifo(planted.c_str(), 0666), 0);
+                }
+            }
+            ExpectShownOrPrinted(RunInMode(archive, preview), preview);
+            for (const std::string& name : names) {
+                const std::string planted = tmp.path() + name;
+                if (links) {
+                    EXPECT_TRUE(IsLink(planted)) << name;
+                    EXPECT_EQ(ReadBytes(victims + name), "not the run's " + name);
+                } else {
+                    EXPECT_TRUE(IsPipe(planted)) << name;
+                }
+            }
+            // The run's page lies in its own folder.
+            EXPECT_NE(ReadBytes(tmp.page()).find("<td>12345678</td>"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ReportRun, ATemplateWithoutAPageAfterAGoodRunShowsNoPage)
+{
+    const std::string archive = SampleArchive();
+    const std::string noPage = NewFolder("zip") + "nopage.zip";
+    WriteZip(noPage, {{"logo.png", "png"}});
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        TempFolder tmp;
+        ExpectShownOrPrinted(RunInMode(archive, preview), preview);
+        // The first run's page stays where it was made, but no other run reads it.
+        const Outcome second = RunInMode(noPage, preview);
+        EXPECT_EQ(second.previews, 0);
+        EXPECT_TRUE(second.printingDialogs.empty());
+        EXPECT_FALSE(second.printed);
+        EXPECT_EQ(second.messages, 0u);
+        EXPECT_EQ(tmp.WorkFolders().size(), 2u);
+        EXPECT_EQ(tmp.TemporaryFiles(), 2);
+    }
+}
+
+TEST_F(ReportRun, AnythingThrownInsideTheRunEndsItWithAMessage)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> raise;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"memory running out", [] { throw std::bad_alloc(); }, "std::bad_alloc"},
+        {"an exception of no class of the library", [] { throw 42; }, "unknown failure"},
+    };
+    const std::string archive = SampleArchive();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder tmp;
+        ModalRecorder recorder;
+        recorder.realMessageBoxes = 1;
+        qvtest::MessageBoxCloser closer;
+        // While the page is shown.
+        recorder.onReport = [&](TQvReportFrame&) { c.raise(); };
+        EXPECT_NO_THROW(Run(archive, true));
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(closer.seen.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].caption, wxT("Error"));
+        EXPECT_EQ(recorder.boxes[0].style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
+        EXPECT_TRUE(recorder.boxes[0].message.Contains(wxT("could not be made")));
+        EXPECT_TRUE(recorder.boxes[0].message.Contains(c.said)) << recorder.boxes[0].message;
+        EXPECT_EQ(AssayGraph, nullptr);
+    }
 }
 
 // The first page of the file as the printout lays it out on an A4 sheet at `ppi`.

@@ -3,11 +3,17 @@
 // test server.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "host/sample_template.h"
 #include "printing/qvprint.h"
+#include "printing/qvprint_limits.h"
 #include "tests/printing/report_fixture.h"
 
 using namespace reporttest;
@@ -85,6 +91,69 @@ TEST_F(ReportTemplate, UnpackRefusesWhatIsNoArchive)
     }
 }
 
+uintmax_t BytesIn(const std::string& folder)
+{
+    uintmax_t total = 0;
+    for (const std::string& name : FileNames(folder))
+        total += std::filesystem::file_size(folder + name);
+    return total;
+}
+
+TEST_F(ReportTemplate, UnpackRefusesDamagedEntriesAndMoreThanTheLargestTemplate)
+{
+    std::string page;
+    for (int i = 0; i < 2000; i++)
+        page += "<p>line " + std::to_string(i) + "</p>\n";
+    const std::vector<ZipEntry> good = {{"logo.png", "a picture"}, {"template.html", page}};
+    const size_t half = kLargestUnpackedTemplate / 2;
+    struct Case {
+        const char* label;
+        std::string zip;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"a good template", ZipBytes(good), true},
+        {"bad checksums", WithBadChecksums(ZipBytes(good)), false},
+        {"a broken compressed stream in the first entry", WithBrokenStream(ZipBytes(good), 0),
+         false},
+        {"a broken compressed stream after a good entry", WithBrokenStream(ZipBytes(good), 1),
+         false},
+        {"exactly the largest template",
+         ZipBytes({{"template.html", std::string(half, ' ')},
+                   {"logo.png", std::string(kLargestUnpackedTemplate - half, '\0')}}),
+         true},
+        {"one byte more, in two entries",
+         ZipBytes({{"template.html", std::string(half, ' ')},
+                   {"logo.png", std::string(kLargestUnpackedTemplate - half + 1, '\0')}}),
+         false},
+        {"a page of 64 MiB", ZipBytes({{"template.html", std::string(size_t(64) << 20, ' ')}}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string dir = NewFolder("zip");
+        WriteBytes(dir + "template.zip", c.zip);
+        const std::string folder = NewFolder("work");
+        EXPECT_EQ(frame.UnpackTemplate(Wx(dir + "template.zip"), Wx(folder)), c.opened);
+        // Never more on the disk than the largest template.
+        EXPECT_LE(BytesIn(folder), kLargestUnpackedTemplate);
+    }
+}
+
+TEST_F(ReportTemplate, UnpackOpensAPathHoldingHashAndPercent)
+{
+    for (const char* name : {"a#1.zip", "b%41.zip", "c%.zip", "d #zip:x.zip", "e:f.zip"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = NewFolder("zip") + "in #2%25 folder/";
+        std::filesystem::create_directories(dir);
+        WriteZip(dir + name, {{"template.html", "page"}, {"logo.png", "png"}});
+        const std::string folder = NewFolder("work");
+        EXPECT_TRUE(frame.UnpackTemplate(Wx(dir + name), Wx(folder)));
+        EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"logo.png", "template.html"}));
+        EXPECT_EQ(ReadBytes(folder + "template.html"), "page");
+    }
+}
+
 TEST_F(ReportTemplate, UnpackReplacesTheFilesOfAnEarlierRun)
 {
     const std::string archive = NewFolder("zip") + "template.zip";
@@ -137,6 +206,10 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
         {"mixed, with blank lines", "a\r\n\nb\r\rc\n", "a\n\nb\n\nc\n"},
         {"UTF-8", "Ji\xC5\x99\xC3\xAD \xC2\xB0" "C\r\n", "Ji\xC5\x99\xC3\xAD \xC2\xB0" "C\n"},
         {"empty", "", ""},
+        // The byte-order mark is no part of the page, and it is not saved.
+        {"a byte-order mark", "\xEF\xBB\xBF<p>a</p>\r\n", "<p>a</p>\n"},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", ""},
+        {"a zero byte", std::string("a\0b\n", 4), std::string("a\0b\n", 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,6 +224,32 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
         ASSERT_TRUE(frame.SaveReport(Wx(path)));
         EXPECT_EQ(ReadBytes(path), c.text + "\r\n");
     }
+}
+
+TEST_F(ReportTemplate, OnlyARegularFileOfUtf8TextIsReadAsThePage)
+{
+    const std::string dir = NewFolder("page");
+    WriteBytes(dir + "page.html", "<p>page</p>\n");
+    WriteBytes(dir + "latin1.html", "<p>20 \xB0" "C</p>\n");
+    WriteBytes(dir + "cut.html", "<p>Ji\xC5</p>\n");
+    std::filesystem::create_symlink(dir + "page.html", dir + "link.html");
+    ASSERT_EQ(mkfifo((dir + "pipe.html").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir + "folder.html");
+    struct Case {
+        const char* name;
+        bool notUtf8;
+    };
+    for (const Case& c : {Case{"latin1.html", true}, Case{"cut.html", true},
+                          Case{"link.html", false}, Case{"pipe.html", false},
+                          Case{"folder.html", false}, Case{"missing.html", false}}) {
+        SCOPED_TRACE(c.name);
+        frame.TemplateText = wxT("left over");
+        bool notUtf8 = !c.notUtf8;
+        EXPECT_FALSE(frame.LoadTemplate(Wx(dir + c.name), &notUtf8));
+        EXPECT_EQ(notUtf8, c.notUtf8);
+        EXPECT_TRUE(frame.TemplateText.empty());
+    }
+    EXPECT_EQ(ReadBytes(dir + "page.html"), "<p>page</p>\n");
 }
 
 TEST_F(ReportTemplate, MissingPageAndUnwritablePageAreReported)
@@ -252,6 +351,66 @@ TEST_F(ReportTemplate, ADatabaseFailureCutsThePageBeforeTheTokenBeingFilled)
     frame.TemplateText = wxT("<p>$(SERIAL)</p>\n<p>$(CHECKED)</p><p>$(NOTE)</p>\n");
     EXPECT_THROW(frame.SubstituteTemplate(record), IBPP::Exception);
     EXPECT_EQ(Utf8(frame.ReportText), "<p>12345678</p>\n<p>");
+}
+
+TEST_F(ReportTemplate, FillingStopsOnceThePageOutgrowsTheLargestPage)
+{
+    const IBPP::Statement record = FetchRecord("DB_MEAS", TestRecords().full);
+    // Exactly the largest page: filled whole.
+    const std::string largest = std::string(kLargestFilledPage - 1, 'a') + "\n";
+    EXPECT_EQ(Fill(largest, record).size(), kLargestFilledPage);
+
+    // A short template whose tokens would make it far longer: the filling stops within
+    // one value of the largest page.
+    std::string tokens;
+    while (tokens.size() < kLargestFilledPage / 2)
+        tokens += "$(NOTE) ";
+    tokens += "\n";
+    const size_t filled = Fill(tokens, record).size();
+    EXPECT_GT(filled, kLargestFilledPage);
+    EXPECT_LE(filled, kLargestFilledPage + std::string(kFullNote).size() + 1);
+}
+
+// The process's local time zone is `zone` while it lives.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        hadPrevious_ = old != nullptr;
+        if (old != nullptr)
+            previous_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~LocalTimeZone()
+    {
+        if (hadPrevious_)
+            setenv("TZ", previous_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+TEST_F(ReportTemplate, TimesInTheHourThatTheLocalClocksSkipAreFilledAsStored)
+{
+    LocalTimeZone prague("Europe/Prague");
+    const IBPP::Statement record = FetchRecord("DB_MEAS", TestRecords().springForward);
+    for (const auto& [column, time] : {std::pair<const char*, const char*>{"DATE_TIME", "02:30"},
+                                       {"DOWNLOADED", "02:59"}}) {
+        SCOPED_TRACE(column);
+        wxString value;
+        ASSERT_TRUE(frame.FindTokenCol(record, Wx(column), &value));
+        const std::string text = Utf8(value);
+        EXPECT_NE(text.find(time), std::string::npos) << text;
+        EXPECT_EQ(text.find("03:"), std::string::npos) << text;
+        EXPECT_NE(text.find("31"), std::string::npos) << text;
+    }
 }
 
 // ---- value texts by column type ----------------------------------------------------------

@@ -1,0 +1,21 @@
+// How much of the machine a report template may claim. A template is a file that anyone
+// may have made; these bounds keep a broken or hostile one from filling the disk or the
+// memory of the host, whose user-interface thread the report run shares.
+#ifndef QV_PRINTING_QVPRINT_LIMITS_H
+#define QV_PRINTING_QVPRINT_LIMITS_H
+
+#include <cstddef>
+
+// All entries of a template together, unpacked: the page and its pictures and style sheets.
+const size_t kLargestUnpackedTemplate = size_t(32) << 20;   // 32 MiB
+
+// The filled page, in characters. The HTML engine spends over a hundred bytes on each word
+// of a page, so a page of this size costs a few hundred MiB to lay out; a protocol of one
+// measurement holds a few thousand characters.
+const size_t kLargestFilledPage = size_t(2) << 20;
+
+// Either side of a graph cell, in HTML units (pixels at scale 1): more than the long side
+// of an A2 sheet. The graph keeps a few values per pixel column of its cell.
+const int kLargestGraphSide = 2400;
+
+#endif

@@ -2,41 +2,14 @@
 // hour or a whole midnight.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "database/date_time.h"
+#include "tests/support/local_time_zone.h"
 
 namespace {
 
-// The process's local time zone is `zone` while it lives.
-class LocalTimeZone {
-public:
-    explicit LocalTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadPrevious_ = old != nullptr;
-        if (old != nullptr)
-            previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalTimeZone()
-    {
-        if (hadPrevious_)
-            setenv("TZ", previous_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    LocalTimeZone(const LocalTimeZone&) = delete;
-    LocalTimeZone& operator=(const LocalTimeZone&) = delete;
-
-private:
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
+using qvtest::LocalTimeZone;
 
 // Prague skips 02:00 to 03:00 on 31 March 2024; Santiago skips 00:00 to 01:00 on 8 September
 // 2024, so that day has no midnight at all.

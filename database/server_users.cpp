@@ -19,6 +19,19 @@ std::string Utf8(const wxString& text)
     return wx2std(text, &wxConvUTF8);
 }
 
+// The record that an addition or a change sends: no middle name and no user id.
+IBPP::User UserRecord(const wxString& name, const wxString& firstName,
+                      const wxString& lastName, const wxString& password, int group)
+{
+    IBPP::User user;
+    user.username = Utf8(name);
+    user.password = Utf8(password);
+    user.firstname = Utf8(firstName);
+    user.lastname = Utf8(lastName);
+    user.groupid = static_cast<unsigned>(group);
+    return user;
+}
+
 }  // namespace
 
 bool TQuorvanDatabase::GetUserList(wxArrayString* names, wxArrayString* firstNames,
@@ -56,14 +69,7 @@ bool TQuorvanDatabase::ModifyUser(wxString name, wxString firstName, wxString la
 {
     return RunGuarded(*this, Report::AtOnce, [&] {
         IBPP::Service service = ConnectService(*this);
-        IBPP::User user;
-        user.clear();
-        user.username = Utf8(name);
-        user.password = Utf8(password);
-        user.firstname = Utf8(firstName);
-        user.lastname = Utf8(lastName);
-        user.groupid = static_cast<unsigned>(group);
-        service->ModifyUser(user);
+        service->ModifyUser(UserRecord(name, firstName, lastName, password, group));
     }) == DBERR_NONE;
 }
 
@@ -72,15 +78,7 @@ bool TQuorvanDatabase::AddUser(wxString name, wxString firstName, wxString lastN
 {
     return RunGuarded(*this, Report::AtOnce, [&] {
         IBPP::Service service = ConnectService(*this);
-        IBPP::User user;
-        user.username = Utf8(name);
-        user.password = Utf8(password);
-        user.firstname = Utf8(firstName);
-        user.middlename = "";
-        user.lastname = Utf8(lastName);
-        user.userid = 0;
-        user.groupid = static_cast<unsigned>(group);
-        service->AddUser(user);
+        service->AddUser(UserRecord(name, firstName, lastName, password, group));
     }) == DBERR_NONE;
 }
 

@@ -1,6 +1,8 @@
 // The shared connection to the measurement database and its schema version.
 #include "database/database.h"
+#include "database/database_action.h"
 #include "database/error_scheme.h"
+#include "database/login.h"
 
 using qvdb::Report;
 using qvdb::RunGuarded;
@@ -25,13 +27,10 @@ int TQuorvanDatabase::ConnectDatabase()
     }
 
     return RunGuarded(*this, Report::Quietly, [&]() -> int {
-        const std::string server = wx2std(ServerName, wxConvCurrent);
-        const std::string database = wx2std(DatabaseName, wxConvCurrent);
-        const std::string user = wx2std(UserName, wxConvCurrent);
-        const std::string password = wx2std(UserPassword, wxConvCurrent);
-
+        const qvdb::Login login(*this);
         // Everything that passes through this connection is UTF-8.
-        Database = IBPP::DatabaseFactory(server, database, user, password, "", "UTF8", "");
+        Database = IBPP::DatabaseFactory(login.server, login.database, login.user,
+                                         login.password, "", "UTF8", "");
         Database->Connect();
         // Only whether the version table can be read matters here, not its value.
         GetDBVersion(Database);
@@ -68,27 +67,22 @@ bool TQuorvanDatabase::IsRoot()
 int TQuorvanDatabase::GetDBVersion(IBPP::Ptr<IBPP::IDatabase> db)
 {
     int version = 0;
-    IBPP::Transaction transaction =
-        IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
-    transaction->Start();
-    IBPP::Statement statement = IBPP::StatementFactory(db, transaction);
-    statement->Prepare("SELECT VERSION FROM DB_VERSION");
-    statement->Execute();
-    if (statement->Fetch())
-        statement->Get(1, version);
     // Only read: the transaction is rolled back by its release.
+    qvdb::InTransaction(db, qvdb::Ending::Release, [&](IBPP::Statement& statement) {
+        statement->Prepare("SELECT VERSION FROM DB_VERSION");
+        statement->Execute();
+        if (statement->Fetch())
+            statement->Get(1, version);
+    });
     return version;
 }
 
 int TQuorvanDatabase::SetDBVersion(IBPP::Ptr<IBPP::IDatabase> db, int version)
 {
-    IBPP::Transaction transaction =
-        IBPP::TransactionFactory(db, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
-    transaction->Start();
-    IBPP::Statement statement = IBPP::StatementFactory(db, transaction);
-    statement->Prepare("UPDATE DB_VERSION SET VERSION=?");
-    statement->Set(1, version);
-    statement->Execute();
-    transaction->Commit();
+    qvdb::InTransaction(db, qvdb::Ending::Commit, [&](IBPP::Statement& statement) {
+        statement->Prepare("UPDATE DB_VERSION SET VERSION=?");
+        statement->Set(1, version);
+        statement->Execute();
+    });
     return 1;
 }

@@ -1,27 +1,13 @@
 // Creating, dropping and testing a measurement database, and yes/no queries. The first
 // three use a connection of their own and leave the shared one alone.
 #include "database/database.h"
+#include "database/database_action.h"
 #include "database/error_scheme.h"
+#include "database/login.h"
 
+using qvdb::Login;
 using qvdb::Report;
 using qvdb::RunGuarded;
-
-namespace {
-
-// The object's own credentials, in the locale's encoding as the client library expects.
-struct Login {
-    std::string server, database, user, password;
-
-    explicit Login(const TQuorvanDatabase& db)
-        : server(wx2std(db.ServerName, wxConvCurrent)),
-          database(wx2std(db.DatabaseName, wxConvCurrent)),
-          user(wx2std(db.UserName, wxConvCurrent)),
-          password(wx2std(db.UserPassword, wxConvCurrent))
-    {
-    }
-};
-
-}  // namespace
 
 int TQuorvanDatabase::CreateDatabase()
 {
@@ -67,14 +53,11 @@ bool TQuorvanDatabase::CheckExists(wxString sql)
 {
     bool found = false;
     const int code = RunGuarded(*this, Report::AtOnce, [&] {
-        IBPP::Transaction transaction = IBPP::TransactionFactory(
-            Database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
-        transaction->Start();
-        IBPP::Statement statement = IBPP::StatementFactory(Database, transaction);
-        statement->Prepare(wx2std(sql, &wxConvUTF8));
-        statement->Execute();
-        found = statement->Fetch();
-        transaction->Commit();
+        qvdb::InTransaction(Database, qvdb::Ending::Commit, [&](IBPP::Statement& statement) {
+            statement->Prepare(wx2std(sql, &wxConvUTF8));
+            statement->Execute();
+            found = statement->Fetch();
+        });
     });
     // A row fetched before a failed commit does not count.
     return code == DBERR_NONE && found;

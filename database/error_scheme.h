@@ -4,6 +4,7 @@
 #define QV_DATABASE_ERROR_SCHEME_H
 
 #include <type_traits>
+#include <utility>
 
 #include "database/database.h"
 
@@ -21,24 +22,38 @@ int CodeOf(const IBPP::Exception& failure);
 // returns the code.
 int Caught(TQuorvanDatabase& db, Report report, int code, const IBPP::Exception& failure);
 
+// How a guarded block ended: DBERR_NONE when it ran through, else the failure's code, and
+// whether that failure was an engine error (IBPP::SQLException) or another library failure.
+struct Guarded {
+    int code;
+    bool engineError;
+};
+
 // Runs one guarded block. The block returns a database error code, or nothing for
 // DBERR_NONE. The handles the block made are its locals, so they are released (detaching
 // and rolling back what only they held) before the failure is handled.
 template <class Block>
-int RunGuarded(TQuorvanDatabase& db, Report report, Block&& block)
+Guarded RunGuardedBlock(TQuorvanDatabase& db, Report report, Block&& block)
 {
     try {
         if constexpr (std::is_void_v<decltype(block())>) {
             block();
-            return DBERR_NONE;
+            return { DBERR_NONE, false };
         } else {
-            return block();
+            return { block(), false };
         }
     } catch (const IBPP::SQLException& failure) {
-        return Caught(db, report, CodeOf(failure), failure);
+        return { Caught(db, report, CodeOf(failure), failure), true };
     } catch (const IBPP::Exception& failure) {
-        return Caught(db, report, CodeOf(failure), failure);
+        return { Caught(db, report, CodeOf(failure), failure), false };
     }
+}
+
+// RunGuardedBlock for the operations that need only the code.
+template <class Block>
+int RunGuarded(TQuorvanDatabase& db, Report report, Block&& block)
+{
+    return RunGuardedBlock(db, report, std::forward<Block>(block)).code;
 }
 
 }  // namespace qvdb

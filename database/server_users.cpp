@@ -6,26 +6,30 @@
 
 #include "database/database.h"
 #include "database/error_scheme.h"
+#include "database/login.h"
 
+using qvdb::ConnectService;
 using qvdb::Report;
 using qvdb::RunGuarded;
 
 namespace {
 
-// Attaches to the services manager with the object's login. The caller's handle detaches
-// it when released.
-IBPP::Service ConnectService(const TQuorvanDatabase& db)
-{
-    IBPP::Service service = IBPP::ServiceFactory(wx2std(db.ServerName, wxConvCurrent),
-                                                 wx2std(db.UserName, wxConvCurrent),
-                                                 wx2std(db.UserPassword, wxConvCurrent));
-    service->Connect();
-    return service;
-}
-
 std::string Utf8(const wxString& text)
 {
     return wx2std(text, &wxConvUTF8);
+}
+
+// The record that an addition or a change sends: no middle name and no user id.
+IBPP::User UserRecord(const wxString& name, const wxString& firstName,
+                      const wxString& lastName, const wxString& password, int group)
+{
+    IBPP::User user;
+    user.username = Utf8(name);
+    user.password = Utf8(password);
+    user.firstname = Utf8(firstName);
+    user.lastname = Utf8(lastName);
+    user.groupid = static_cast<unsigned>(group);
+    return user;
 }
 
 }  // namespace
@@ -65,14 +69,7 @@ bool TQuorvanDatabase::ModifyUser(wxString name, wxString firstName, wxString la
 {
     return RunGuarded(*this, Report::AtOnce, [&] {
         IBPP::Service service = ConnectService(*this);
-        IBPP::User user;
-        user.clear();
-        user.username = Utf8(name);
-        user.password = Utf8(password);
-        user.firstname = Utf8(firstName);
-        user.lastname = Utf8(lastName);
-        user.groupid = static_cast<unsigned>(group);
-        service->ModifyUser(user);
+        service->ModifyUser(UserRecord(name, firstName, lastName, password, group));
     }) == DBERR_NONE;
 }
 
@@ -81,15 +78,7 @@ bool TQuorvanDatabase::AddUser(wxString name, wxString firstName, wxString lastN
 {
     return RunGuarded(*this, Report::AtOnce, [&] {
         IBPP::Service service = ConnectService(*this);
-        IBPP::User user;
-        user.username = Utf8(name);
-        user.password = Utf8(password);
-        user.firstname = Utf8(firstName);
-        user.middlename = "";
-        user.lastname = Utf8(lastName);
-        user.userid = 0;
-        user.groupid = static_cast<unsigned>(group);
-        service->AddUser(user);
+        service->AddUser(UserRecord(name, firstName, lastName, password, group));
     }) == DBERR_NONE;
 }
 

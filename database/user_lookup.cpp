@@ -1,5 +1,7 @@
 // Looking the logged-in user up through the server's services manager.
 #include "database/database.h"
+#include "database/error_scheme.h"
+#include "database/login.h"
 
 int TQuorvanDatabase::GetUserInfo()
 {
@@ -26,13 +28,8 @@ bool TQuorvanDatabase::GetUser(wxString name, wxString* firstName, wxString* las
     lastName->clear();
     *group = 0;
 
-    // A lookup that the server refuses, or one made without a password, does not keep a
-    // user out: only other library failures count as an unreadable record.
-    try {
-        IBPP::Service service = IBPP::ServiceFactory(wx2std(ServerName, wxConvCurrent),
-                                                     wx2std(UserName, wxConvCurrent),
-                                                     wx2std(UserPassword, wxConvCurrent));
-        service->Connect();
+    const qvdb::Guarded lookup = qvdb::RunGuardedBlock(*this, qvdb::Report::Quietly, [&] {
+        IBPP::Service service = qvdb::ConnectService(*this);
         IBPP::User user;
         user.clear();
         user.username = wx2std(name, &wxConvUTF8);
@@ -41,12 +38,9 @@ bool TQuorvanDatabase::GetUser(wxString name, wxString* firstName, wxString* las
         *firstName = std2wx(user.firstname, &wxConvUTF8);
         *lastName = std2wx(user.lastname, &wxConvUTF8);
         *group = static_cast<int>(user.groupid);
-        return true;
-    } catch (const IBPP::SQLException& failure) {
-        LastDBError = std2wx(failure.ErrorMessage(), &wxConvUTF8);
-        return true;
-    } catch (const IBPP::Exception& failure) {
-        LastDBError = std2wx(failure.ErrorMessage(), &wxConvUTF8);
-        return DBGetErrorCodeStr(failure.ErrorMessage()) == DBERR_NO_PASSWORD;
-    }
+    });
+    // A lookup that the server refuses, or one made without a password, does not keep a
+    // user out: only other library failures count as an unreadable record.
+    return lookup.code == DBERR_NONE || lookup.engineError ||
+           lookup.code == DBERR_NO_PASSWORD;
 }

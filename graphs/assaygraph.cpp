@@ -26,7 +26,7 @@ const int quantity_bits[5] = { GRAPH_SURVEY, GRAPH_DOSE, GRAPH_K, GRAPH_U, GRAPH
 // ---------------------------------------------------------------------------------------
 // construction
 
-TAssayGraph::TAssayGraph() : TTimeGraph(11, 3, 86400)
+TAssayGraph::TAssayGraph() : TTimeGraph(ASSAY_FLOAT_SERIES, ASSAY_INT_SERIES, 86400)
 {
     Position = 0;
     Zoom = 1;
@@ -42,9 +42,9 @@ TAssayGraph::TAssayGraph() : TTimeGraph(11, 3, 86400)
     for (bool& cpm : ShowCpm)
         cpm = false;
     // Set again by every layout before anything reads them.
-    KRow = 1;
-    URow = 3;
-    ThRow = 5;
+    KRow = SERIES_K_PPM;
+    URow = SERIES_U_PPM;
+    ThRow = SERIES_TH_PPM;
     HighlightedId = -1;
 }
 

@@ -23,6 +23,31 @@ enum {
     FLAG_GROUPED_ASSAY = 0x100, // an assay of a group without spectrum: drawn as a curve
 };
 
+// The float series of the time buffers, one cell per second of the day: the survey count,
+// the assay results and the position of the sample or assay.
+enum {
+    SERIES_SURVEY = 0,
+    SERIES_K_PPM = 1,
+    SERIES_K_CPM = 2,
+    SERIES_U_PPM = 3,
+    SERIES_U_CPM = 4,
+    SERIES_TH_PPM = 5,
+    SERIES_TH_CPM = 6,
+    SERIES_DOSE = 7,
+    SERIES_LATITUDE = 8,
+    SERIES_LONGITUDE = 9,
+    SERIES_ALTITUDE = 10,
+    ASSAY_FLOAT_SERIES = 11,
+};
+
+// The int series: the DB_MEAS.ID of the measurement behind a second.
+enum {
+    SERIES_ASSAY_ID = 0,    // the assay at this second
+    SERIES_SURVEY_ID = 1,   // the survey record that produced this sample
+    SERIES_NOTE_ID = 2,     // a measurement with a note at this second
+    ASSAY_INT_SERIES = 3,
+};
+
 // Selection bits: which quantities are drawn, rescaled or shown in counts per minute.
 enum {
     GRAPH_DOSE = 0x2,

@@ -56,11 +56,11 @@ void TAssayGraph::CalcScreenData(wxDC* dc, int x1, int y1, int x2, int y2, float
     TTimeGraph::CalcScreenData(dc, x1, y1, x2, y2, scale);
 
     UnitLabels[1] = ShowCpm[0] ? wxT("cpm") : wxT("%");
-    KRow = ShowCpm[0] ? 2 : 1;
+    KRow = ShowCpm[0] ? SERIES_K_CPM : SERIES_K_PPM;
     UnitLabels[2] = ShowCpm[1] ? wxT("cpm") : wxT("ppm");
-    URow = ShowCpm[1] ? 4 : 3;
+    URow = ShowCpm[1] ? SERIES_U_CPM : SERIES_U_PPM;
     UnitLabels[3] = ShowCpm[2] ? wxT("cpm") : wxT("ppm");
-    ThRow = ShowCpm[2] ? 6 : 5;
+    ThRow = ShowCpm[2] ? SERIES_TH_CPM : SERIES_TH_PPM;
     switch (DoseUnit) {
     case 0: UnitLabels[0] = wxT("nGy/h"); break;
     case 1: UnitLabels[0] = wxT("nSv/h"); break;
@@ -69,19 +69,20 @@ void TAssayGraph::CalcScreenData(wxDC* dc, int x1, int y1, int x2, int y2, float
     }
 
     // Every series is resampled whatever the selection, in this order.
-    TimeDataToScreen(0, FLAG_SURVEY);
-    for (int series : { 7, 2, 1, 4, 3, 6, 5 })
+    TimeDataToScreen(SERIES_SURVEY, FLAG_SURVEY);
+    for (int series : { SERIES_DOSE, SERIES_K_CPM, SERIES_K_PPM, SERIES_U_CPM, SERIES_U_PPM,
+                        SERIES_TH_CPM, SERIES_TH_PPM })
         TimeDataToScreen(series, FLAG_ASSAY);
-    for (int series : { 8, 9, 10 })
+    for (int series : { SERIES_LATITUDE, SERIES_LONGITUDE, SERIES_ALTITUDE })
         TimeDataToScreen(series, FLAG_GPS);
-    TimeDataToScreenInt(0, FLAG_ASSAY);
-    TimeDataToScreenInt(1, FLAG_SURVEY);
-    TimeDataToScreenInt(2, FLAG_NOTE);
+    TimeDataToScreenInt(SERIES_ASSAY_ID, FLAG_ASSAY);
+    TimeDataToScreenInt(SERIES_SURVEY_ID, FLAG_SURVEY);
+    TimeDataToScreenInt(SERIES_NOTE_ID, FLAG_NOTE);
     TimeFlagsToScreen();
 
     int* lists[5] = { survey_scale_list, dose_scale_list, k_scale_list, u_scale_list,
                       th_scale_list };
-    const int series[5] = { 0, 7, KRow, URow, ThRow };
+    const int series[5] = { SERIES_SURVEY, SERIES_DOSE, KRow, URow, ThRow };
     for (int q = 0; q < 5; q++) {
         const int m = FindMaximum(series[q], lists[q], ASSAY_SCALE_COUNT, AutoScaleStart,
                                   AutoScaleEnd);
@@ -104,11 +105,11 @@ void TAssayGraph::DrawGraph(wxDC* dc, int x1, int y1, int x2, int y2, float scal
 
     const int assayMask = FLAG_ASSAY | FLAG_GROUPED_ASSAY;
     const int stabilizedMask = FLAG_ASSAY | FLAG_STABILIZED | FLAG_GROUPED_ASSAY;
-    const int series[5] = { 0, 7, KRow, URow, ThRow };
+    const int series[5] = { SERIES_SURVEY, SERIES_DOSE, KRow, URow, ThRow };
 
     if (SelectedGraphs & GRAPH_SURVEY)
         DrawDataBorders(dc, survey_border_colour, FLAG_SURVEY, FLAG_SURVEY_GROUP,
-                        Scales[0].FullScale, 0, s);
+                        Scales[0].FullScale, SERIES_SURVEY, s);
     for (int i = 0; i < 4; i++) {
         const AssayQuantity& q = Quantity(i);
         if (SelectedGraphs & q.bit)
@@ -117,7 +118,8 @@ void TAssayGraph::DrawGraph(wxDC* dc, int x1, int y1, int x2, int y2, float scal
     }
 
     if (SelectedGraphs & GRAPH_SURVEY)
-        DrawData(dc, survey_colour, FLAG_SURVEY, FLAG_SURVEY_GROUP, Scales[0].FullScale, 0, s);
+        DrawData(dc, survey_colour, FLAG_SURVEY, FLAG_SURVEY_GROUP, Scales[0].FullScale,
+                 SERIES_SURVEY, s);
     for (int i = 0; i < 4; i++) {
         const AssayQuantity& q = Quantity(i);
         if (!(SelectedGraphs & q.bit))
@@ -197,14 +199,15 @@ void TAssayGraph::DrawSpectPresence(wxDC* dc, float /*scale*/)
     for (int c = 0; c < GraphWidth; c++) {
         if (!(ScreenFlags[c] & FLAG_SPECTRUM))
             continue;
-        const wxBitmap& image = ScreenInt[0][c] == HighlightedId ? Bitmaps[1] : Bitmaps[0];
+        const bool highlighted = ScreenInt[SERIES_ASSAY_ID][c] == HighlightedId;
+        const wxBitmap& image = highlighted ? Bitmaps[1] : Bitmaps[0];
         dc->DrawBitmap(image, GraphLeft + c - w / 2, GraphBottom - h, false);
     }
 }
 
 void TAssayGraph::DrawAssayHist(wxDC* dc, int minGap, float scale)
 {
-    const int series[4] = { 7, KRow, URow, ThRow };
+    const int series[4] = { SERIES_DOSE, KRow, URow, ThRow };
     float f[4];
     for (int i = 0; i < 4; i++)
         f[i] = GraphHeight / Scales[Quantity(i).index].FullScale;
@@ -253,7 +256,7 @@ void TAssayGraph::DrawAssayHist(wxDC* dc, int minGap, float scale)
             }
             if (Bitmaps[3].IsOk() || Bitmaps[2].IsOk()) {
                 const wxBitmap& image =
-                    ScreenInt[0][c] == HighlightedId ? Bitmaps[3] : Bitmaps[2];
+                    ScreenInt[SERIES_ASSAY_ID][c] == HighlightedId ? Bitmaps[3] : Bitmaps[2];
                 if (image.IsOk())
                     dc->DrawBitmap(image, x0 - image.GetWidth() / 2,
                                    GraphBottom - image.GetHeight(), false);

@@ -1,8 +1,5 @@
 #include "plugin/confdlg.h"
 
-#include <cstdio>
-#include <string>
-
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -13,7 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "database/query_failure.h"
+#include "database/database_action.h"
+#include "database/description_names.h"
 #include "plugin/globals.h"
 
 namespace {
@@ -111,23 +109,12 @@ void TConfDialog::Fill_Combobox(wxString descField)
     DescFieldCombo->Clear();
     if (!DB.IsConnected())
         return;
-    try {
-        IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
-        IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
-        tr->Start();
-        st->Prepare("SELECT DISTINCT NAME FROM DB_MEAS_DESCRIPTION");
-        st->Execute();
-        while (st->Fetch()) {
-            // A NULL name leaves the text empty: it is listed as an empty entry.
-            std::string name;
-            st->Get(1, name);
-            DescFieldCombo->Append(std2wx(name, &wxConvUTF8));
-        }
-        tr->Commit();
-    } catch (const IBPP::Exception& e) {
-        // The names read so far stay listed; releasing the transaction rolls it back.
-        PrintQueryFailure(e);
-    }
+    // A failure keeps the names read so far listed.
+    qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
+        // A NULL name reads as the empty text: it is listed as an empty entry.
+        ReadDescriptionNames(st, DescriptionRows::Distinct,
+                             [&](const wxString& name) { DescFieldCombo->Append(name); });
+    });
     if (DescFieldCombo->GetCount() > 0)
         DescFieldCombo->SetSelection(0);
     // The saved field is shown even when no listed name matches it.

@@ -10,7 +10,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "database/query_failure.h"
+#include "database/database_action.h"
 #include "graphs/assaygraph.h"
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_workfolder.h"
@@ -92,21 +92,14 @@ void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond
 
     // A failure of the database library leaves the page as far as it was filled.
     ReportText.clear();
-    try {
-        IBPP::Transaction transaction = IBPP::TransactionFactory(
-            database, IBPP::amWrite, IBPP::ilConcurrency, IBPP::lrWait, 0);
-        IBPP::Statement record = IBPP::StatementFactory(database, transaction);
-        transaction->Start();
+    qvdb::RunAction(database, qvdb::Ending::Commit, [&](IBPP::Statement& record) {
         record->Prepare(kRecordQuery);
         record->Set(1, measId);
         record->Execute();
         // A measurement deleted since it was listed has no row: its tokens stay as written.
         const bool found = record->Fetch();
         SubstituteTemplate(found ? record : IBPP::Statement());
-        transaction->Commit();
-    } catch (const IBPP::Exception& failure) {
-        PrintQueryFailure(failure);
-    }
+    });
     // The filling stops at the largest page; a template whose tokens fill more is refused.
     if (ReportText.length() > kLargestFilledPage) {
         ShowRunError(this, _("Report template file could not be opened!"));

@@ -1,9 +1,6 @@
 // The print dialog's two lists: the instruments of the database and the chosen day's
 // noted measurements of the selected instrument.
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
-#include <cwchar>
 #include <limits>
 #include <optional>
 #include <string>
@@ -16,8 +13,10 @@
 #include <wx/listctrl.h>
 
 #include "database/database.h"
+#include "database/database_action.h"
+#include "database/date_time.h"
+#include "database/description_names.h"
 #include "database/identifier.h"
-#include "database/query_failure.h"
 #include "plugin/globals.h"
 #include "printing/vuvuvuvizo.h"
 
@@ -30,24 +29,6 @@ std::optional<wxString> RowSerial(const wxComboBox* combo, int row)
     if (data == nullptr)
         return std::nullopt;
     return data->GetData();
-}
-
-// A stored time of day in the locale's time format, taken from the stored fields as they
-// are. A wxDateTime would read them as local time, which moves a time inside a
-// spring-forward gap (02:30 becomes 03:30) and, for time zones whose standard offset is
-// zero, is not undone by formatting in UTC either.
-wxString WallClockTime(const IBPP::Timestamp& stamp)
-{
-    std::tm fields{};
-    fields.tm_year = stamp.Year() - 1900;
-    fields.tm_mon = stamp.Month() - 1;
-    fields.tm_mday = stamp.Day();
-    fields.tm_hour = stamp.Hours();
-    fields.tm_min = stamp.Minutes();
-    fields.tm_sec = stamp.Seconds();
-    wchar_t text[128];
-    const size_t length = std::wcsftime(text, sizeof text / sizeof text[0], L"%X", &fields);
-    return wxString(text, length);
 }
 
 }  // namespace
@@ -63,15 +44,11 @@ wxString DeviceRowText(const wxString& serial)
 
 bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField)
 {
-    statement->Prepare("SELECT DISTINCT NAME FROM DB_MEAS_DESCRIPTION");
-    statement->Execute();
     bool listed = false;
-    while (statement->Fetch()) {
-        std::string name;
-        statement->Get(1, name);
-        if (std2wx(name, &wxConvUTF8) == displayField)
+    ReadDescriptionNames(statement, DescriptionRows::Distinct, [&](const wxString& name) {
+        if (name == displayField)
             listed = true;
-    }
+    });
     return listed && IsPlainIdentifier(displayField);
 }
 
@@ -108,10 +85,8 @@ wxString quorvan_printDialog::GetAllDevices(wxString preselect)
         return wxEmptyString;
 
     int selected = wxNOT_FOUND;
-    try {
-        IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
-        IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
-        tr->Start();
+    // A failure keeps the rows appended so far.
+    qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
         st->Prepare("SELECT DISTINCT SERIAL FROM DB_MEAS");
         st->Execute();
         while (st->Fetch()) {
@@ -128,11 +103,7 @@ wxString quorvan_printDialog::GetAllDevices(wxString preselect)
             if (keep && selected == wxNOT_FOUND && serial == kept)
                 selected = row;
         }
-        tr->Commit();
-    } catch (const IBPP::Exception& e) {
-        // The rows appended so far stay; releasing the transaction rolls it back.
-        PrintQueryFailure(e);
-    }
+    });
     if (selected == wxNOT_FOUND && DeviceCombo->GetCount() > 0)
         selected = 0;
     if (selected != wxNOT_FOUND)
@@ -147,9 +118,6 @@ void quorvan_printDialog::ChangeSelection()
     PrintButton->Disable();
     GetAllDevices(wxEmptyString);
     const wxDateTime chosen = DayCalendar->GetDate();
-    const int year = chosen.GetYear();
-    const int month = static_cast<int>(chosen.GetMonth()) + 1;
-    const int day = chosen.GetDay();
     if (!DB.IsConnected())
         return;
 
@@ -158,26 +126,21 @@ void quorvan_printDialog::ChangeSelection()
     if (!SelectedSerial(&selectedSerial))
         return;
     const std::string serial = wx2std(selectedSerial, &wxConvUTF8);
-    try {
-        IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
-        IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
-        tr->Start();
-        if (!IsListedDisplayField(st, Options.DisplayField)) {
-            tr->Commit();
+    // A failure keeps the rows inserted so far, and Print as it was.
+    qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
+        if (!IsListedDisplayField(st, Options.DisplayField))
             return;
-        }
         const std::string field = wx2std(Options.DisplayField, &wxConvUTF8);
 
-        const IBPP::Timestamp from(year, month, day);
+        const IBPP::Date day = DatabaseDate(chosen);
         IBPP::Date next;
-        next.SetDate(from.GetDate() + 1);
-        const IBPP::Timestamp to(next.Year(), next.Month(), next.Day());
+        next.SetDate(day.GetDate() + 1);
 
         st->Prepare("SELECT DISTINCT ID,DATE_TIME," + field +
                     " FROM DB_MEAS WHERE (DATE_TIME >= ?) AND (DATE_TIME < ?) AND (" + field +
                     " IS NOT NULL) AND (SERIAL = ?) ORDER BY DATE_TIME ");
-        st->Set(1, from);
-        st->Set(2, to);
+        st->Set(1, StartOfDay(day));
+        st->Set(2, StartOfDay(next));
         st->Set(3, serial);
         st->Execute();
         for (long n = 0; st->Fetch(); ++n) {
@@ -194,9 +157,5 @@ void quorvan_printDialog::ChangeSelection()
         if (MeasList->GetItemCount() > 0)
             MeasList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         PrintButton->Enable(MeasList->GetItemCount() > 0);
-        tr->Commit();
-    } catch (const IBPP::Exception& e) {
-        // The rows inserted so far stay; releasing the transaction rolls it back.
-        PrintQueryFailure(e);
-    }
+    });
 }

@@ -1,12 +1,12 @@
 // The print lookup: from the chosen measurement to the time span of its group that the
 // report's graph shows, and the report run in a report window.
-#include <cstdio>
 #include <string>
 
 #include <wx/listctrl.h>
 
 #include "database/database.h"
-#include "database/query_failure.h"
+#include "database/database_action.h"
+#include "database/date_time.h"
 #include "plugin/globals.h"
 #include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
@@ -58,8 +58,7 @@ bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayFiel
     if (st->Fetch() && !st->IsNull(1))
         st->Get(1, end);
 
-    span->day = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(first.Day()),
-                           static_cast<wxDateTime::Month>(first.Month() - 1), first.Year());
+    span->day = LocalMidnight(first);
     span->serial = std2wx(serial, &wxConvUTF8);
     // Seconds from the stored fields themselves: a stored 02:30 stays 02:30 also on the
     // night the clocks go forward.
@@ -74,19 +73,13 @@ void quorvan_printDialog::OnPrint(wxCommandEvent&)
         if (MeasList->GetItemState(i, wxLIST_STATE_SELECTED) == 0)
             continue;
         const int id = static_cast<int>(MeasList->GetItemData(i));
-        try {
-            // The lookup's transaction stays open until the report run returns.
-            IBPP::Transaction tr = IBPP::TransactionFactory(DB.Database);
-            IBPP::Statement st = IBPP::StatementFactory(DB.Database, tr);
-            tr->Start();
+        // The lookup's transaction stays open until the report run returns. A failure ends
+        // only this row's lookup.
+        qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
             PrintSpan span;
             if (LookupPrintSpan(st, id, Options.DisplayField, &span))
                 Print(span.day, span.serial, span.startSecond, span.endSecond, id);
-            tr->Commit();
-        } catch (const IBPP::Exception& e) {
-            // Only this row's lookup ends; releasing the transaction rolls it back.
-            PrintQueryFailure(e);
-        }
+        });
     }
 }
 

@@ -3,8 +3,6 @@
 // test server.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "printing/qvprint_limits.h"
 #include "tests/printing/report_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/local_time_zone.h"
 
 using namespace reporttest;
 using qvtest::ReadFile;
@@ -374,35 +373,9 @@ TEST_F(ReportTemplate, FillingStopsOnceThePageOutgrowsTheLargestPage)
     EXPECT_LE(filled, kLargestFilledPage + std::string(kFullNote).size() + 1);
 }
 
-// The process's local time zone is `zone` while it lives.
-class LocalTimeZone {
-public:
-    explicit LocalTimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadPrevious_ = old != nullptr;
-        if (old != nullptr)
-            previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalTimeZone()
-    {
-        if (hadPrevious_)
-            setenv("TZ", previous_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
-
 TEST_F(ReportTemplate, TimesInTheHourThatTheLocalClocksSkipAreFilledAsStored)
 {
-    LocalTimeZone prague("Europe/Prague");
+    qvtest::LocalTimeZone prague("Europe/Prague");
     const IBPP::Statement record = FetchRecord("DB_MEAS", TestRecords().springForward);
     for (const auto& [column, time] : {std::pair<const char*, const char*>{"DATE_TIME", "02:30"},
                                        {"DOWNLOADED", "02:59"}}) {

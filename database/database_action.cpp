@@ -1,6 +1,8 @@
-#include "database/query_failure.h"
+#include "database/database_action.h"
 
 #include <cstdio>
+
+namespace qvdb {
 
 void PrintQueryFailure(const IBPP::Exception& failure)
 {
@@ -8,3 +10,5 @@ void PrintQueryFailure(const IBPP::Exception& failure)
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+}  // namespace qvdb

@@ -28,14 +28,20 @@ if [ -z "${QV_TEST_RUN_LOG:-}" ]; then
 fi
 
 scripts/install-deps.sh </dev/null
+source scripts/lib/build_lock.sh
 
 jobs=$(nproc)
 
 stage() { echo "== $(date -u +%H:%M:%S) $*"; }
 
 # Each pass has a deadline of its own, so that a test that never ends cannot hold up the
-# whole run; the per-test limit names the test that hangs.
+# whole run; the per-test limit names the test that hangs. The main job builds in ./build
+# too: a pass keeps its folder to itself from configuring to the last test.
 run_suite() {
+  with_build_lock "$1" build_and_test "$@"
+}
+
+build_and_test() {
   local build_dir=$1; shift
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null </dev/null
   cmake --build "$build_dir" -j "$jobs" </dev/null

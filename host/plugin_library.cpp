@@ -16,7 +16,7 @@ bool Resolve(wxPluginLibrary* library, const char* name, Function& function)
 
 }  // namespace
 
-PluginLibrary::PluginLibrary(const wxString& path)
+PluginLibrary::PluginLibrary(const wxString& path) : path_(path)
 {
     // A plain dynamic-library load would register the library's classes but never
     // initialise its toolkit modules; the plug-in manager does both.
@@ -31,14 +31,20 @@ PluginLibrary::PluginLibrary(const wxString& path)
                     Resolve(library_, "qv_about", exports_.about) &
                     Resolve(library_, "qv_configure", exports_.configure) &
                     Resolve(library_, "qv_execute", exports_.execute);
-    if (!complete) {
-        library_->UnrefLib();
-        library_ = nullptr;
-    }
+    if (!complete)
+        Release();
 }
 
 PluginLibrary::~PluginLibrary()
 {
+    Release();
+}
+
+void PluginLibrary::Release()
+{
+    // Not UnrefLib() on the library: that frees the manager's entry but leaves it in the
+    // manager's table, and the next load of the same name would use the freed entry.
     if (library_ != nullptr)
-        library_->UnrefLib();
+        wxPluginManager::UnloadLibrary(path_);
+    library_ = nullptr;
 }

@@ -29,7 +29,9 @@ public:
     // Loads the library file at path as given. IsLoaded() tells whether it and all eight
     // entry points were found; the toolkit has logged why not.
     explicit PluginLibrary(const wxString& path);
-    // Releases the library; the toolkit needs this before it shuts down.
+    // Releases the library through the plug-in manager, which drops its entry for the
+    // library with the last release, so that the same file can be loaded again later in
+    // the process. The toolkit needs the release before it shuts down.
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
@@ -38,6 +40,9 @@ public:
     const PluginEntryPoints& Exports() const { return exports_; }
 
 private:
+    void Release();
+
+    wxString path_;
     wxPluginLibrary* library_ = nullptr;
     PluginEntryPoints exports_;
 };

@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/unattended.sh
+source scripts/lib/build_lock.sh
 
 scripts/install-deps.sh
 
@@ -29,8 +30,11 @@ unattended=${QV_UNATTENDED:-}
 
 build=${QV_BUILD_DIR:-$PWD/build}
 work=${QV_WORK_DIR:-$PWD/out}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target qvhost vuvuvuvizo
+build_host() {
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target qvhost vuvuvuvizo
+}
+with_build_lock "$build" build_host
 build=$(cd "$build" && pwd)
 
 mkdir -p "$work/firebird-lock"

@@ -28,14 +28,20 @@ if [ -z "${QV_TEST_RUN_LOG:-}" ]; then
 fi
 
 scripts/install-deps.sh </dev/null
+source scripts/lib/build_lock.sh
 
 jobs=$(nproc)
 
 stage() { echo "== $(date -u +%H:%M:%S) $*"; }
 
 # Each pass has a deadline of its own, so that a test that never ends cannot hold up the
-# whole run; the per-test limit names the test that hangs.
+# whole run; the per-test limit names the test that hangs. The main job builds in ./build
+# too: a pass keeps its folder to itself from configuring to the last test.
 run_suite() {
+  with_build_lock "$1" build_and_test "$@"
+}
+
+build_and_test() {
   local build_dir=$1; shift
   cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null </dev/null
   cmake --build "$build_dir" -j "$jobs" </dev/null
@@ -53,7 +59,17 @@ if [ -z "$quick" ]; then
   stage "AddressSanitizer and UndefinedBehaviorSanitizer build"
   # Leaks inside the GTK, fontconfig and Firebird client libraries are theirs, not ours;
   # everything else a sanitizer finds stops the test that found it.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  #
+  # intercept_tls_get_addr=0: GCC 12's runtime sizes a thread's dynamic TLS block (the
+  # thread-local variables of a library loaded at run time, such as the embedded Firebird
+  # engine's) by reading a glibc 2.19 header in front of the block whenever the block
+  # starts 16 bytes into a page. glibc 2.36 takes the block from malloc, so that "header"
+  # is the allocator's own chunk header, and the leak checker crashes at exit scanning the
+  # range it gives ("DTLS 13 at 0x...494-0x28...", google/sanitizers#1322); where a block
+  # lands depends on the allocations before it, so the crash comes and goes with paths,
+  # arguments and machines. Leak checking loses nothing: on glibc it counts everything
+  # the dynamic linker allocates, dynamic TLS blocks included, as reachable roots anyway.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   run_suite build-sanitize -DQV_SANITIZE=ON

@@ -67,5 +67,5 @@ TEST(GraphTagPlugin, LoadedLibraryInstallsTheTagForNewWindows)
 
     // The windows' cells and tag handlers are the library's code: gone before it is.
     delete frame;
-    library->UnrefLib();
+    wxPluginManager::UnloadLibrary(QV_PLUGIN_PATH);
 }

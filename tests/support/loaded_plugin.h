@@ -23,8 +23,10 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // Through the manager, which forgets the library too: UnrefLib() would leave a
+        // freed entry in its table for the next suite's load to use.
         if (library_ != nullptr)
-            library_->UnrefLib();
+            wxPluginManager::UnloadLibrary(QV_PLUGIN_PATH);
         library_ = nullptr;
     }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -26,21 +27,14 @@
 #include "graphs/assaygraph.h"
 #include "host/sample_database.h"
 #include "plugin/globals.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
 const char kSerial[] = "BUSY-1";
 const int kRuns = 7;
-
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value || !*value) {
-        std::fprintf(stderr, "%s is not set: run this through scripts/with-test-env.sh\n", name);
-        std::exit(2);
-    }
-    return value;
-}
 
 // Median wall time of a few runs, in milliseconds.
 double MedianMs(const std::function<void()>& run, int runs = kRuns)
@@ -131,31 +125,32 @@ int main(int argc, char** argv)
     if (!toolkit.Started())
         return 2;
 
-    const std::string server = Env("QV_FB_HOST") + "/" + Env("QV_FB_PORT");
-    const std::string password = Env("QV_FB_PASSWORD");
-    const std::string path = Env("QV_FB_DATA") + "/assay-bench-" + std::to_string(getpid()) + ".fdb";
+    qvtest::FirebirdServer server;
+    try {
+        server = qvtest::Server();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    const std::string path = qvtest::NewDatabasePath("assay-bench");
     {
-        qvsample::SampleDatabase db({ server, path, "SYSDBA", password });
+        qvsample::SampleDatabase db(qvtest::ServerTarget(path));
         db.FillBusyDay(kSerial, IBPP::Date(2024, 6, 11), 3000, 1000);
         db.Close();
     }
 
-    DB.ServerName = wxString::FromUTF8(server.c_str());
-    DB.DatabaseName = wxString::FromUTF8(path.c_str());
-    DB.UserName = wxT("SYSDBA");
-    DB.UserPassword = wxString::FromUTF8(password.c_str());
-    if (DB.ConnectDatabase() != 0) {
+    if (qvtest::ConnectToServer(DB, path) != DBERR_NONE) {
         std::fprintf(stderr, "cannot connect to the benchmark database\n");
         return 1;
     }
 
-    const std::string scriptBase = Env("QV_FB_DATA") + "/assay-bench-" + std::to_string(getpid());
+    const std::string scriptBase = server.dataDir + "/assay-bench-" + std::to_string(getpid());
     const std::string scriptPath = scriptBase + ".sql";
     const std::string elementsScriptPath = scriptBase + "-elements.sql";
-    std::ofstream(scriptPath) << PeerScript(server + ":" + path, false);
-    std::ofstream(elementsScriptPath) << PeerScript(server + ":" + path, true);
-    setenv("ISC_USER", "SYSDBA", 1);
-    setenv("ISC_PASSWORD", password.c_str(), 1);
+    std::ofstream(scriptPath) << PeerScript(server.server + ":" + path, false);
+    std::ofstream(elementsScriptPath) << PeerScript(server.server + ":" + path, true);
+    setenv("ISC_USER", server.user.c_str(), 1);
+    setenv("ISC_PASSWORD", server.password.c_str(), 1);
 
     TAssayGraph graph;
     const wxDateTime day(11, wxDateTime::Jun, 2024, 12);

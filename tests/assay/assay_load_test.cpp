@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/assay/assay_db_support.h"
+#include "plugin/globals.h"
+#include "tests/assay/counting_graph.h"
+#include "tests/support/client_database.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
-using assaytest::ConnectGlobal;
 using assaytest::CountingGraph;
 using assaytest::Day;
-using assaytest::TargetFor;
+using qvtest::ServerTarget;
 using qvsample::Assay;
 using qvsample::Measurement;
 using qvsample::SampleDatabase;
@@ -42,10 +46,7 @@ int Second(int h, int m, int s)
 // commits in a transaction of its own.
 void AlterDatabase(const std::string& path, const std::vector<std::vector<std::string>>& batches)
 {
-    const qvsample::Target target = TargetFor(path);
-    IBPP::Database db =
-        IBPP::DatabaseFactory(target.server, target.path, target.user, target.password);
-    db->Connect();
+    IBPP::Database db = qvtest::Attach(path);
     IBPP::Transaction tr = IBPP::TransactionFactory(db);
     IBPP::Statement st = IBPP::StatementFactory(db, tr);
     for (const auto& batch : batches) {
@@ -93,12 +94,7 @@ struct Ids {
 int AddSurveyRow(SampleDatabase& db, const std::string& serial, const IBPP::Timestamp& at,
                  int group, const Survey& survey, std::optional<std::string> note = {})
 {
-    Measurement m;
-    m.serial = serial;
-    m.dateTime = at;
-    m.groupId = group;
-    m.note = note;
-    const int id = db.AddMeasurement(m);
+    const int id = db.AddMeasurement(qvtest::MeasurementRow(serial, at, group, note));
     db.AddSurvey(id, survey);
     return id;
 }
@@ -106,10 +102,7 @@ int AddSurveyRow(SampleDatabase& db, const std::string& serial, const IBPP::Time
 int AddAssayRow(SampleDatabase& db, const std::string& serial, const IBPP::Timestamp& at,
                 int group, const Assay& assay, std::optional<std::string> remark = {})
 {
-    Measurement m;
-    m.serial = serial;
-    m.dateTime = at;
-    m.groupId = group;
+    Measurement m = qvtest::MeasurementRow(serial, at, group, std::nullopt);
     m.remark = remark;
     const int id = db.AddMeasurement(m);
     db.AddAssay(id, assay);
@@ -330,7 +323,7 @@ public:
     static void SetUpTestSuite()
     {
         listedPath = new std::string(qvtest::NewDatabasePath("assay-load"));
-        SampleDatabase listed(TargetFor(*listedPath));
+        SampleDatabase listed(ServerTarget(*listedPath));
         // Names that are not plain identifiers must stay out of the query.
         listed.AddDescriptionName(std::string("NOTE TEXT"));
         listed.AddDescriptionName(std::string("x'y"));
@@ -344,7 +337,7 @@ public:
         unlistedPath = new std::string(qvtest::NewDatabasePath("assay-load-unlisted"));
         qvsample::Schema schema;
         schema.listDescriptions = false;
-        SampleDatabase unlisted(TargetFor(*unlistedPath), schema);
+        SampleDatabase unlisted(ServerTarget(*unlistedPath), schema);
         unlistedIds = new Ids;
         FillCases(unlisted, *unlistedIds);
         unlisted.Close();
@@ -373,7 +366,7 @@ Ids* AssayLoad::unlistedIds;
 TEST_P(AssayLoad, FillsExactlyTheExpectedSeconds)
 {
     const LoadCase& c = GetParam();
-    ASSERT_EQ(ConnectGlobal(c.namesListed ? *listedPath : *unlistedPath), 0);
+    ASSERT_EQ(qvtest::ConnectToServer(DB, c.namesListed ? *listedPath : *unlistedPath), 0);
     const Ids& ids = c.namesListed ? *listedIds : *unlistedIds;
 
     CountingGraph graph;
@@ -444,12 +437,12 @@ TEST(AssayLoadFailures, SamplesOfAnotherSizeEndTheLoadAtTheFirstSurveyRecord)
     qvsample::Schema schema;
     schema.sampleElements = 20;
     {
-        SampleDatabase db(TargetFor(path), schema);
+        SampleDatabase db(ServerTarget(path), schema);
         AddSurveyRow(db, "X", At(10, 0, 0), 1, { { 5, 6 }, 1, 2, {} }, "a note");
         AddAssayRow(db, "X", At(11, 0, 0), 0, Assay());
         db.Close();
     }
-    ASSERT_EQ(ConnectGlobal(path), 0);
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), 0);
     CountingGraph graph;
     const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("Wrong count of array elements"), std::string::npos) << out;
@@ -464,7 +457,7 @@ TEST(AssayLoadFailures, FailureInTheAssayQueryKeepsWhatWasLoaded)
     const std::string path = qvtest::NewDatabasePath("assay-load-trap");
     int trapId = 0;
     {
-        SampleDatabase db(TargetFor(path));
+        SampleDatabase db(ServerTarget(path));
         AddSurveyRow(db, "X", At(8, 0, 0), 1, { { 5, 6 }, 1, 2, {} });
         AddSurveyRow(db, "X", At(8, 10, 0), 1, { { 7 }, 1, 1, {} });
         AddAssayRow(db, "X", At(9, 0, 0), 0, Assay());
@@ -479,7 +472,7 @@ TEST(AssayLoadFailures, FailureInTheAssayQueryKeepsWhatWasLoaded)
         { "ALTER TABLE DB_MEAS ADD TRAP COMPUTED BY (IIF(1 / (ID - " + std::to_string(trapId) +
           ") = 0, CAST(NULL AS VARCHAR(8)), CAST(NULL AS VARCHAR(8))))" },
         { "INSERT INTO DB_MEAS_DESCRIPTION (NAME) VALUES ('TRAP')" } });
-    ASSERT_EQ(ConnectGlobal(path), 0);
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), 0);
     CountingGraph graph;
     const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
@@ -500,7 +493,7 @@ TEST(AssayLoadFailures, ListingThatFailsHalfWayLoadsWithTheNamesItGot)
     schema.listDescriptions = false;
     int surveyId = 0;
     {
-        SampleDatabase db(TargetFor(path), schema);
+        SampleDatabase db(ServerTarget(path), schema);
         surveyId = AddSurveyRow(db, "X", At(8, 0, 0), 1, { { 5, 6 }, 1, 2, {} }, "a note");
         AddAssayRow(db, "X", At(9, 0, 0), 0, Assay(), "a remark");
         db.Close();
@@ -514,7 +507,7 @@ TEST(AssayLoadFailures, ListingThatFailsHalfWayLoadsWithTheNamesItGot)
           " NAME, NAME) FROM DESC_SOURCE ORDER BY POS" },
         { "INSERT INTO DESC_SOURCE VALUES (1, 'NOTE')",
           "INSERT INTO DESC_SOURCE VALUES (2, 'REMARK')" } });
-    ASSERT_EQ(ConnectGlobal(path), 0);
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), 0);
     CountingGraph graph;
     const std::string out = LoadCapturingOutput(graph);
     EXPECT_NE(out.find("divide"), std::string::npos) << out;
@@ -533,13 +526,13 @@ TEST(AssayLoadFailures, DescriptionListHoldsOnlyPlainNames)
 {
     const std::string path = qvtest::NewDatabasePath("assay-desc");
     {
-        SampleDatabase db(TargetFor(path));
+        SampleDatabase db(ServerTarget(path));
         db.AddDescriptionName(std::string("2ND"));
         db.AddDescriptionName(std::string("K$X"));
         db.AddDescriptionName(std::string("a.b"));
         db.Close();
     }
-    ASSERT_EQ(ConnectGlobal(path), 0);
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), 0);
     TAssayGraph graph;
     wxString list;
     int count = -1;

@@ -7,7 +7,11 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "tests/assay/assay_db_support.h"
+#include "plugin/globals.h"
+#include "tests/assay/counting_graph.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -38,8 +42,8 @@ int GreenInPlot(const wxImage& image, const TAssayGraph& graph)
 TEST(AssaySampleDay, DrawsALegibleSurveyPlot)
 {
     const std::string path = qvtest::NewDatabasePath("assay-sample");
-    qvsample::CreateDefaultSample(assaytest::TargetFor(path));
-    ASSERT_EQ(assaytest::ConnectGlobal(path), 0);
+    qvsample::CreateDefaultSample(qvtest::ServerTarget(path));
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), 0);
 
     TAssayGraph graph;
     testing::internal::CaptureStdout();

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 
 #include "plugin/confdlg.h"
 #include "tests/confdlg/modal_script.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
 
     std::string File(const std::string& relative)
     {
-        std::ofstream(base_ / relative, std::ios::binary) << "PK";
+        qvtest::WriteFile(base_ / relative, "PK");
         return (base_ / relative).string();
     }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +15,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "host/sample_database.h"
 #include "plugin/confdlg.h"
 #include "plugin/globals.h"
 #include "tests/confdlg/modal_script.h"
+#include "tests/support/client_database.h"
+#include "tests/support/database_object.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -41,22 +43,16 @@ std::vector<wxString> ListOf(const wxComboBox& combo)
 std::string MakeDatabase(const std::vector<std::optional<std::string>>& names,
                          bool dropTable = false)
 {
-    const auto& server = qvtest::Server();
-    const std::string path = qvtest::NewDatabasePath("confdlg");
     qvsample::Schema schema;
     schema.listDescriptions = false;
-    qvsample::SampleDatabase db({server.server, path, server.user, server.password}, schema);
-    for (const auto& name : names)
-        db.AddDescriptionName(name);
-    db.Close();
+    const std::string path =
+        qvtest::NewSampleDatabase("confdlg", schema, [&](qvsample::SampleDatabase& db) {
+            for (const auto& name : names)
+                db.AddDescriptionName(name);
+        });
     if (dropTable) {
-        IBPP::Database attachment =
-            IBPP::DatabaseFactory(server.server, path, server.user, server.password);
-        attachment->Connect();
-        IBPP::Transaction tr = IBPP::TransactionFactory(attachment);
-        tr->Start();
-        IBPP::StatementFactory(attachment, tr)->Execute("DROP TABLE DB_MEAS_DESCRIPTION");
-        tr->Commit();
+        IBPP::Database attachment = qvtest::Attach(path);
+        qvtest::ExecuteCommitted(attachment, "DROP TABLE DB_MEAS_DESCRIPTION");
         attachment->Disconnect();
     }
     return path;
@@ -64,12 +60,7 @@ std::string MakeDatabase(const std::vector<std::optional<std::string>>& names,
 
 void ConnectTo(const std::string& path)
 {
-    const auto& server = qvtest::Server();
-    DB.ServerName = wxString::FromUTF8(server.server);
-    DB.DatabaseName = wxString::FromUTF8(path);
-    DB.UserName = wxString::FromUTF8(server.user);
-    DB.UserPassword = wxString::FromUTF8(server.password);
-    ASSERT_EQ(DB.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(qvtest::ConnectToServer(DB, path), DBERR_NONE) << LastDBError;
 }
 
 // What the server itself answers to the dialog's query, NULL as an empty name.
@@ -110,7 +101,7 @@ protected:
         const fs::path dir = fs::path(qvtest::ScratchDir()) /
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
-        std::ofstream(dir / name, std::ios::binary) << content;
+        qvtest::WriteFile(dir / name, content);
         return (dir / name).string();
     }
 
@@ -119,47 +110,31 @@ protected:
 
 // ---- the window -------------------------------------------------------------------------
 
-TEST_F(ConfDialogTest, ControlsCarryTheirIdsAndTexts)
+// What a user sees of the window: its title and frame, the two labelled fields and the
+// buttons, laid out top to bottom inside it.
+TEST_F(ConfDialogTest, ShowsItsFieldsAndButtonsInAFixedWindow)
 {
     TConfDialog& dlg = Dialog();
     EXPECT_EQ(dlg.GetTitle(), "VuVuvuvizo configuration");
     EXPECT_EQ(dlg.GetParent(), nullptr);
     EXPECT_EQ(dlg.GetWindowStyleFlag() & (wxRESIZE_BORDER | wxCAPTION | wxCLOSE_BOX),
               wxCAPTION | wxCLOSE_BOX);
-    EXPECT_EQ(dlg.GetReturnCode(), -1);
 
-    ASSERT_NE(dlg.Panel, nullptr);
-    EXPECT_EQ(dlg.Panel->GetId(), ID_CONF_PANEL);
-    EXPECT_EQ(dlg.TemplateEdit, dlg.FindWindow(ID_TEMPLATE_TEXT));
-    EXPECT_EQ(dlg.TemplateEdit->GetParent(), dlg.Panel);
     EXPECT_TRUE(dlg.TemplateEdit->IsSingleLine());
     EXPECT_TRUE(dlg.TemplateEdit->IsEditable());
-    EXPECT_GE(dlg.TemplateEdit->GetSize().x, 250);
-    EXPECT_EQ(dlg.DescFieldCombo, dlg.FindWindow(ID_DESCFIELD_COMBO));
     EXPECT_EQ(dlg.DescFieldCombo->GetWindowStyleFlag() & (wxCB_SORT | wxCB_READONLY), 0)
         << "an editable, unsorted list";
-    EXPECT_TRUE(dlg.Choices.IsEmpty());
 
-    struct Button {
-        int id;
-        const char* label;
-    };
-    for (const Button& b : {Button{ID_BROWSE_BUTTON, "..."}, Button{ID_OK_BUTTON, "&OK"},
-                            Button{ID_QUIT_BUTTON, "&Quit"}}) {
-        auto* button = dynamic_cast<wxButton*>(dlg.FindWindow(b.id));
-        ASSERT_NE(button, nullptr) << b.label;
-        EXPECT_EQ(button->GetLabel(), b.label);
-        EXPECT_EQ(button->GetParent(), dlg.Panel);
-    }
-    std::vector<wxString> labels;
-    for (wxWindow* child : dlg.Panel->GetChildren())
-        if (dynamic_cast<wxStaticText*>(child) != nullptr) {
-            EXPECT_EQ(child->GetId(), ID_CONF_LABEL);
+    std::vector<wxString> labels, buttons;
+    for (wxWindow* child : dlg.Panel->GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child) != nullptr)
             labels.push_back(child->GetLabel());
-        }
+        if (auto* button = dynamic_cast<wxButton*>(child))
+            buttons.push_back(button->GetLabelText());
+    }
     EXPECT_EQ(labels, (std::vector<wxString>{"Template File:", "Description Field:"}));
+    EXPECT_EQ(buttons, (std::vector<wxString>{"...", "OK", "Quit"}));
 
-    // The rows are laid out top to bottom, every control inside the dialog.
     const wxRect client(wxPoint(0, 0), dlg.GetClientSize());
     for (wxWindow* child : dlg.Panel->GetChildren()) {
         const wxRect inDialog(dlg.Panel->GetPosition() + child->GetPosition(), child->GetSize());

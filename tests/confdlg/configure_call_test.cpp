@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,11 +17,12 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "host/sample_database.h"
 #include "tests/confdlg/modal_script.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -41,23 +41,6 @@ const int kTemplateText = 2;
 const int kOkButton = 4;
 const int kQuitButton = 5;
 const char* const kTitle = "VuVuvuvizo configuration";
-
-class ErrorLog : public wxLog {
-public:
-    ErrorLog() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~ErrorLog() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Error)
-            errors.push_back(text);
-    }
-
-private:
-    wxLog* previous_;
-};
 
 std::map<std::string, std::string> ReadSettings(const fs::path& path)
 {
@@ -84,10 +67,7 @@ protected:
     void SetUp() override
     {
         LoadedPluginTest::SetUp();
-        const auto& server = qvtest::Server();
-        database_ = qvtest::NewDatabasePath("configure");
-        qvsample::SampleDatabase({server.server, database_, server.user, server.password})
-            .Close();
+        database_ = qvtest::NewSampleDatabase("configure");
     }
 
     int Configure(const std::string& password)
@@ -106,26 +86,26 @@ protected:
 TEST_F(ConfigureCall, ARefusedConnectionShowsNoDialogAndLeavesTheSettingsFile)
 {
     const std::string stored = "TemplateName=/srv/reports/t.zip\nDisplayField=NOTE\n";
-    std::ofstream(UserFile(), std::ios::binary) << stored;
+    qvtest::WriteFile(UserFile(), stored);
 
     bool dialogShown = false;
-    ErrorLog log;
+    qvtest::LogCapture log;
     ModalScript script(3000);
     script.When([] { return InnermostModalDialog() != nullptr; }, [&] { dialogShown = true; });
     EXPECT_EQ(Configure(qvtest::Server().password + "-wrong"), 0);
 
     EXPECT_FALSE(dialogShown);
     EXPECT_FALSE(ConfigurationWindowExists()) << "the unshown dialog is deleted";
-    ASSERT_EQ(log.errors.size(), 2u);
-    EXPECT_NE(log.errors[0].Find("Your user name and password are not defined"), wxNOT_FOUND)
-        << log.errors[0];
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].Find("Your user name and password are not defined"), wxNOT_FOUND)
+        << log.Errors()[0];
     EXPECT_EQ(ReadFile(UserFile()), stored);
 }
 
 TEST_F(ConfigureCall, TheDialogShowsTheLoadedSettingsAndOnlyOkChangesThem)
 {
     const fs::path zip = home_ / "new-report.zip";
-    std::ofstream(zip, std::ios::binary) << "PK";
+    qvtest::WriteFile(zip, "PK");
 
     struct Case {
         const char* what;
@@ -136,13 +116,13 @@ TEST_F(ConfigureCall, TheDialogShowsTheLoadedSettingsAndOnlyOkChangesThem)
     for (const Case& c : {Case{"Quit", kQuitButton, "/srv/reports/t.zip", "REMARK"},
                           Case{"OK", kOkButton, zip.string(), "NOTE"}}) {
         SCOPED_TRACE(c.what);
-        std::ofstream(UserFile(), std::ios::binary)
-            << "TemplateName=/srv/reports/t.zip\nDisplayField=REMARK\nWindowTop=12\n";
+        qvtest::WriteFile(UserFile(),
+                          "TemplateName=/srv/reports/t.zip\nDisplayField=REMARK\nWindowTop=12\n");
 
         wxString shownTemplate;
         wxString shownField;
         std::vector<wxString> listed;
-        ErrorLog log;
+        qvtest::LogCapture log;
         ModalScript script;
         script.When(
             [] {
@@ -167,7 +147,7 @@ TEST_F(ConfigureCall, TheDialogShowsTheLoadedSettingsAndOnlyOkChangesThem)
 
         EXPECT_TRUE(script.Finished()) << "the dialog did not run";
         EXPECT_FALSE(script.TimedOut());
-        EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
         EXPECT_FALSE(ConfigurationWindowExists()) << "the dialog is deleted";
         EXPECT_EQ(shownTemplate, "/srv/reports/t.zip");
         EXPECT_EQ(shownField, "REMARK");

@@ -1,19 +1,24 @@
 // Connecting to and disconnecting from a measurement database on the test server.
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "tests/support/database_object.h"
+#include "tests/support/files.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
 using qvsample::Schema;
 using qvsample::VersionTable;
+using qvtest::ConnectToServer;
 using qvtest::DropsCleanly;
-using qvtest::MakeServerDatabase;
+using qvtest::NewSampleDatabase;
 using qvtest::UseServer;
 
 TEST(Connect, ConnectsAsAdministratorAndDisconnects)
 {
-    const std::string path = MakeServerDatabase("connect");
+    const std::string path = NewSampleDatabase("connect");
     TQuorvanDatabase db;
     UseServer(db, path);
     db.UserName = "sysdba";   // the administrator in any letter case
@@ -51,13 +56,11 @@ TEST(Connect, ConnectsAsAdministratorAndDisconnects)
 
 TEST(Connect, ConnectingAgainReplacesTheOldConnection)
 {
-    const std::string first = MakeServerDatabase("reconnect-a");
-    const std::string second = MakeServerDatabase("reconnect-b");
+    const std::string first = NewSampleDatabase("reconnect-a");
+    const std::string second = NewSampleDatabase("reconnect-b");
     TQuorvanDatabase db;
-    UseServer(db, first);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
-    UseServer(db, second);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, first), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, second), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.Database->DatabaseName(), second);
     // The first attachment is gone while the second is still open.
     EXPECT_TRUE(DropsCleanly(first));
@@ -68,11 +71,10 @@ TEST(Connect, ConnectingAgainReplacesTheOldConnection)
 
 TEST(Connect, DestroyingTheObjectDetaches)
 {
-    const std::string path = MakeServerDatabase("destroy");
+    const std::string path = NewSampleDatabase("destroy");
     {
         TQuorvanDatabase db;
-        UseServer(db, path);
-        ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+        ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     }
     EXPECT_TRUE(DropsCleanly(path));
 }
@@ -82,10 +84,9 @@ TEST(Connect, EmptyOrNullVersionRowStillConnects)
     for (VersionTable table : {VersionTable::Empty, VersionTable::NullRow}) {
         Schema schema;
         schema.versionTable = table;
-        const std::string path = MakeServerDatabase("version-row", schema);
+        const std::string path = NewSampleDatabase("version-row", schema);
         TQuorvanDatabase db;
-        UseServer(db, path);
-        EXPECT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+        EXPECT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
         EXPECT_EQ(db.GetDBVersion(db.Database), 0);
         db.DisconnectDatabase();
         EXPECT_TRUE(DropsCleanly(path));
@@ -94,10 +95,9 @@ TEST(Connect, EmptyOrNullVersionRowStillConnects)
 
 TEST(Connect, VersionIsReadAndWritten)
 {
-    const std::string path = MakeServerDatabase("set-version");
+    const std::string path = NewSampleDatabase("set-version");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.GetDBVersion(db.Database), REQUIRED_DB_VERSION);
     EXPECT_EQ(db.SetDBVersion(db.Database, 4100), 1);
     EXPECT_EQ(db.GetDBVersion(db.Database), 4100);
@@ -109,7 +109,7 @@ TEST(Connect, MissingVersionTableFailsButStaysAttachedUntilDisconnect)
 {
     Schema schema;
     schema.versionTable = VersionTable::Missing;
-    const std::string path = MakeServerDatabase("no-version", schema);
+    const std::string path = NewSampleDatabase("no-version", schema);
     TQuorvanDatabase db;
     UseServer(db, path);
     LastDBError.clear();
@@ -128,11 +128,11 @@ TEST(Connect, MissingVersionTableFailsButStaysAttachedUntilDisconnect)
 // Failures in which the engine refuses the attachment: the handle is set but detached.
 TEST(Connect, RefusedAttachmentsGiveTheirCodesAndLeaveNoAttachment)
 {
-    const std::string path = MakeServerDatabase("refused");
+    const std::string path = NewSampleDatabase("refused");
     const std::string tooSmall = qvtest::NewDatabasePath("too-small");
-    qvtest::WriteZeros(tooSmall, 100);
+    qvtest::WriteFile(tooSmall, std::string(100, '\0'));
     const std::string zeros = qvtest::NewDatabasePath("zeros");
-    qvtest::WriteZeros(zeros, 64 * 1024);
+    qvtest::WriteFile(zeros, std::string(64 * 1024, '\0'));
     const std::string missing = qvtest::NewDatabasePath("missing");
 
     const struct {
@@ -172,7 +172,7 @@ TEST(Connect, RefusedAttachmentsGiveTheirCodesAndLeaveNoAttachment)
 // The library refuses before the server is contacted: the handle is set, never attached.
 TEST(Connect, EmptyDatabaseOrUserNameIsRefusedByTheLibrary)
 {
-    const std::string path = MakeServerDatabase("empty-login");
+    const std::string path = NewSampleDatabase("empty-login");
     for (int emptied = 0; emptied < 2; ++emptied) {
         TQuorvanDatabase db;
         UseServer(db, path);
@@ -189,10 +189,9 @@ TEST(Connect, EmptyDatabaseOrUserNameIsRefusedByTheLibrary)
 
 TEST(Connect, FailedConnectAfterAGoodOneClosesTheGoodOne)
 {
-    const std::string path = MakeServerDatabase("good-then-bad");
+    const std::string path = NewSampleDatabase("good-then-bad");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     db.UserPassword = "wrong";
     EXPECT_EQ(db.ConnectDatabase(), DBERR_PASSWORD);
     EXPECT_FALSE(db.IsConnected());
@@ -201,7 +200,7 @@ TEST(Connect, FailedConnectAfterAGoodOneClosesTheGoodOne)
 
 TEST(Connect, ProcessErrorAfterAFailedConnectShowsTheEnginesText)
 {
-    const std::string path = MakeServerDatabase("process-error");
+    const std::string path = NewSampleDatabase("process-error");
     TQuorvanDatabase db;
     UseServer(db, path);
     db.UserPassword = "wrong";

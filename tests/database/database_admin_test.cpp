@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
 using qvsample::Schema;
 using qvsample::VersionTable;
-using qvtest::MakeServerDatabase;
+using qvtest::ConnectToServer;
+using qvtest::NewSampleDatabase;
 using qvtest::UseServer;
 
 TEST(DatabaseAdmin, CreateTestAndDropAnEmptyDatabase)
@@ -52,7 +56,7 @@ TEST(DatabaseAdmin, CreateTestAndDropAnEmptyDatabase)
 
 TEST(DatabaseAdmin, CreatingOverAnExistingFileFailsAndKeepsIt)
 {
-    const std::string path = MakeServerDatabase("create-existing");
+    const std::string path = NewSampleDatabase("create-existing");
     TQuorvanDatabase db;
     UseServer(db, path);
     EXPECT_NE(db.CreateDatabase(), DBERR_NONE);
@@ -79,7 +83,7 @@ TEST(DatabaseAdmin, TestDatabaseAcceptsOnlyTheRequiredVersion)
         Schema schema;
         schema.versionTable = row.table;
         schema.version = row.version;
-        const std::string path = MakeServerDatabase("test-version", schema);
+        const std::string path = NewSampleDatabase("test-version", schema);
         TQuorvanDatabase db;
         UseServer(db, path);
         EXPECT_EQ(db.TestDatabase(), row.code) << row.what << ": " << LastDBError;
@@ -90,7 +94,7 @@ TEST(DatabaseAdmin, TestDatabaseAcceptsOnlyTheRequiredVersion)
 
 TEST(DatabaseAdmin, LoginFailuresGiveTheirCodesAndTouchNoFile)
 {
-    const std::string path = MakeServerDatabase("admin-login");
+    const std::string path = NewSampleDatabase("admin-login");
     const std::string fresh = qvtest::NewDatabasePath("admin-fresh");
     const struct {
         const char* what;
@@ -128,10 +132,9 @@ TEST(DatabaseAdmin, LoginFailuresGiveTheirCodesAndTouchNoFile)
 
 TEST(DatabaseAdmin, DroppingADatabaseInUseFails)
 {
-    const std::string path = MakeServerDatabase("drop-in-use");
+    const std::string path = NewSampleDatabase("drop-in-use");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     LastDBError.clear();
     EXPECT_EQ(db.DropDatabase(), DBERR_DELETE);
     EXPECT_TRUE(LastDBError.Contains("in use")) << LastDBError;
@@ -150,11 +153,10 @@ TEST(DatabaseAdmin, DroppingADatabaseInUseFails)
 
 TEST(DatabaseAdmin, AdministrationLeavesTheSharedConnectionAlone)
 {
-    const std::string path = MakeServerDatabase("admin-shared");
+    const std::string path = NewSampleDatabase("admin-shared");
     const std::string other = qvtest::NewDatabasePath("admin-other");
     TQuorvanDatabase db;
-    UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     EXPECT_EQ(db.TestDatabase(), DBERR_NONE) << LastDBError;
     EXPECT_TRUE(db.IsConnected());
     db.DatabaseName = other;
@@ -169,7 +171,7 @@ TEST(DatabaseAdmin, AdministrationLeavesTheSharedConnectionAlone)
 
 TEST(DatabaseAdmin, CheckExistsTellsWhetherAQueryYieldsARow)
 {
-    const std::string path = MakeServerDatabase("check-exists");
+    const std::string path = NewSampleDatabase("check-exists");
     TQuorvanDatabase db;
     UseServer(db, path);
 

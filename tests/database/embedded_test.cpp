@@ -1,7 +1,10 @@
 // Connecting through the embedded engine: an empty server name and a local path.
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "database/database.h"
+#include "host/sample_database.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "tests/support/client_database.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST_F(CLocale, UnconvertibleCredentialsBecomeEmpty)
 
 TEST_F(CLocale, UnconvertibleDatabaseOrUserNameCannotConnect)
 {
-    const std::string path = qvtest::MakeServerDatabase("locale");
+    const std::string path = qvtest::NewSampleDatabase("locale");
     for (int field = 0; field < 2; ++field) {
         TQuorvanDatabase db;
         qvtest::UseServer(db, path);
@@ -120,7 +123,7 @@ TEST_P(AccountNames, StoreAndListAsTheyWereGiven)
     EXPECT_EQ(lastNames[i], last);
 
     // What the security database holds, read by another client.
-    const std::string path = qvtest::MakeServerDatabase("intl-names");
+    const std::string path = qvtest::NewSampleDatabase("intl-names");
     const std::string out =
         qvtest::RunIsql(path, "SET LIST ON;\nSELECT SEC$FIRST_NAME AS F, SEC$LAST_NAME AS L "
                               "FROM SEC$USERS WHERE SEC$USER_NAME = '" +

@@ -2,7 +2,9 @@
 // client library that cannot be loaded.
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "database/database.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -1,32 +1,23 @@
 // The sample database builder: what it writes can be read back through the client layer,
 // by the database object and by Firebird's own isql.
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
-#include "tests/database/database_fixture.h"
+#include "tests/support/client_database.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
 using qvtest::RunIsql;
-using qvtest::Server;
-
-qvsample::Target ServerTarget(const std::string& path)
-{
-    return {Server().server, path, Server().user, Server().password};
-}
+using qvtest::ServerTarget;
 
 // Reads single values and whole rows of one query.
 class Reader {
 public:
     explicit Reader(const std::string& path)
-        : db_(IBPP::DatabaseFactory(Server().server, path, Server().user, Server().password, "",
-                                    "UTF8", ""))
+        : db_(qvtest::Attach(path))
     {
-        db_->Connect();
         tr_ = IBPP::TransactionFactory(db_);
         tr_->Start();
     }

@@ -7,7 +7,10 @@
 
 #include <wx/utils.h>
 
-#include "tests/database/database_fixture.h"
+#include "tests/support/database_object.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ TEST(ServerUsers, ANamedUserConnectsWithTheirDisplayName)
     TQuorvanDatabase& admin = Administrator();
     const wxString name = UniqueUser("NAMED");
     ASSERT_TRUE(admin.AddUser(name, "Petr", "Svoboda", "named-secret", 12)) << LastDBError;
-    const std::string path = qvtest::MakeServerDatabase("named-user");
+    const std::string path = qvtest::NewSampleDatabase("named-user");
 
     TQuorvanDatabase db;
     qvtest::UseServer(db, path);
@@ -182,10 +185,9 @@ TEST(ServerUsers, ServerVersionOrNotAvailable)
 
 TEST(ServerUsers, ServerOperationsLeaveTheConnectionAlone)
 {
-    const std::string path = qvtest::MakeServerDatabase("users-connected");
+    const std::string path = qvtest::NewSampleDatabase("users-connected");
     TQuorvanDatabase db;
-    qvtest::UseServer(db, path);
-    ASSERT_EQ(db.ConnectDatabase(), DBERR_NONE) << LastDBError;
+    ASSERT_EQ(qvtest::ConnectToServer(db, path), DBERR_NONE) << LastDBError;
     wxArrayString names, firstNames, lastNames;
     ArrayOfInt groups;
     EXPECT_TRUE(db.GetUserList(&names, &firstNames, &lastNames, &groups));

@@ -3,7 +3,8 @@
 
 #include "database/database.h"
 #include "database/identifier.h"
-#include "tests/database/database_fixture.h"
+#include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Array columns: writing a whole array into a row, reading it back, and the element count.
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using ibpptest::LogicMessageOf;
-using ibpptest::NewDatabase;
+using qvtest::LogicMessageOf;
+using qvtest::NewDatabase;
 
 class ArrayTest : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // The client library is opened at the first factory call; one that cannot be used is
 // reported, and a later call tries again.
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
 #include "tests/support/firebird_env.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using ibpptest::LogicMessageOf;
+using qvtest::LogicMessageOf;
 
 TEST(ClientLibrary, UnusableLibraryIsReportedAndALaterCallLoadsAGoodOne)
 {
@@ -29,7 +29,7 @@ TEST(ClientLibrary, UnusableLibraryIsReportedAndALaterCallLoadsAGoodOne)
     EXPECT_NE(message.find("isc_attach_database"), std::string::npos) << message;
 
     unsetenv("IBPP_CLIENT_LIBRARY");
-    IBPP::Database db = ibpptest::NewDatabase("after-reload");
+    IBPP::Database db = qvtest::NewDatabase("after-reload");
     EXPECT_TRUE(db->Connected());
     db->Drop();
 }

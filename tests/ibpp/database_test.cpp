@@ -1,24 +1,25 @@
 // Attaching, detaching, creating and dropping databases, and how each failure is reported.
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
-using ibpptest::EngineCodeOf;
-using ibpptest::ExecuteCommitted;
-using ibpptest::LogicMessageOf;
-using ibpptest::NewDatabase;
-using ibpptest::ServerDatabase;
+using qvtest::EngineCodeOf;
+using qvtest::ExecuteCommitted;
+using qvtest::LogicMessageOf;
+using qvtest::NewDatabase;
+using qvtest::ServerDatabase;
 
-std::string WriteFile(const std::string& stem, size_t bytes)
+// A file of that many zero bytes where a database would be.
+std::string ZeroFile(const std::string& stem, size_t bytes)
 {
     const std::string path = qvtest::NewDatabasePath(stem);
-    std::ofstream(path, std::ios::binary) << std::string(bytes, '\0');
+    qvtest::WriteFile(path, std::string(bytes, '\0'));
     return path;
 }
 
@@ -62,8 +63,8 @@ TEST(Database, EngineFailuresCarryTheEngineCode)
         {"closed port", qvtest::UnreachableServer(), existingPath, server.password, 335544721},
         {"missing file", server.server, qvtest::NewDatabasePath("missing"), server.password,
          335544344},
-        {"too-small file", server.server, WriteFile("small", 10), server.password, 335544344},
-        {"64 KiB of zeros", server.server, WriteFile("zeros", 65536), server.password,
+        {"too-small file", server.server, ZeroFile("small", 10), server.password, 335544344},
+        {"64 KiB of zeros", server.server, ZeroFile("zeros", 65536), server.password,
          335544323},
     };
     for (const Case& c : cases) {

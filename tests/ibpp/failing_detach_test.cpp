@@ -9,13 +9,13 @@
 
 #include <ibase.h>
 
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
 #include "tests/support/firebird_env.h"
 
 namespace {
 
-using ibpptest::EngineCodeOf;
-using ibpptest::ServerDatabase;
+using qvtest::EngineCodeOf;
+using qvtest::ServerDatabase;
 
 // Makes the next `count` detaches of the loaded client fail.
 void FailNextDetaches(int count)

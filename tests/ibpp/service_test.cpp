@@ -1,5 +1,5 @@
 // The services manager: server version and user accounts.
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
 #include "tests/support/firebird_env.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 
 namespace {
 
-using ibpptest::EngineCodeOf;
-using ibpptest::LogicMessageOf;
+using qvtest::EngineCodeOf;
+using qvtest::LogicMessageOf;
 
 IBPP::Service ConnectedService()
 {

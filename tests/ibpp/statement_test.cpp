@@ -1,13 +1,13 @@
 // Statements: parameters and results of every supported type, NULLs, conversions, the
 // description of result columns, and the life of transactions.
-#include "tests/ibpp/test_database.h"
+#include "tests/support/client_database.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ibpptest::LogicMessageOf;
-using ibpptest::NewDatabase;
+using qvtest::LogicMessageOf;
+using qvtest::NewDatabase;
 
 class StatementTest : public testing::Test {
 protected:

@@ -3,7 +3,6 @@
 // closes, and records, every modal window that the calls open.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,10 +16,11 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
-#include "host/sample_database.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
@@ -34,34 +34,6 @@ using ConfigureFn = int (*)(const wchar_t*, const wchar_t*, const wchar_t*, cons
 using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_t*,
                           const wchar_t*, intptr_t, intptr_t, const wchar_t*, intptr_t, int, int,
                           int);
-
-// ---- what the plug-in logs ------------------------------------------------------------
-
-class CapturedLog : public wxLog {
-public:
-    struct Record {
-        wxLogLevel level;
-        wxString text;
-        int flushesBefore;
-    };
-
-    CapturedLog() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(previous_); }
-
-    void Flush() override { ++flushes; }
-
-    std::vector<Record> records;
-    int flushes = 0;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        records.push_back({level, text, flushes});
-    }
-
-private:
-    wxLog* previous_;
-};
 
 // ---- the modal windows the calls open ---------------------------------------------------
 
@@ -138,15 +110,7 @@ bool IsColourLine(const std::string& line)
 class PluginHostCalls : public qvtest::LoadedPluginTest {
 protected:
     // A measurement database of the host's schema on the test server, without rows.
-    static std::string NewDatabase()
-    {
-        const auto& server = qvtest::Server();
-        const std::string path = qvtest::NewDatabasePath("plugin");
-        qvsample::SampleDatabase(qvsample::Target{server.server, path, server.user,
-                                                  server.password})
-            .Close();
-        return path;
-    }
+    static std::string NewDatabase() { return qvtest::NewSampleDatabase("plugin"); }
 
     // Runs qv_configure or qv_execute with the test server's name, the user SYSDBA and the
     // given password, as the host would.
@@ -240,23 +204,23 @@ TEST_F(PluginHostCalls, ARefusedConnectionIsLoggedAndSavesNothing)
             fs::remove(UserFile());
             const std::string settings = "TemplateName=/srv/reports/t.zip\nWindowTop=12\n";
             if (stored)
-                std::ofstream(UserFile(), std::ios::binary) << settings;
+                qvtest::WriteFile(UserFile(), settings);
 
-            CapturedLog log;
+            qvtest::LogCapture log;
             ModalWatcher watcher;
             EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password + "-wrong"), 0);
 
             EXPECT_TRUE(watcher.seen.empty()) << "no window may open: " << watcher.seen[0].title;
-            ASSERT_EQ(log.records.size(), 2u);
-            EXPECT_EQ(log.records[0].level, wxLOG_Error);
-            EXPECT_EQ(log.records[1].level, wxLOG_Error);
+            ASSERT_EQ(log.lines.size(), 2u);
+            EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+            EXPECT_EQ(log.lines[1].level, wxLOG_Error);
             // The database library's full text first, with the engine's own message ...
-            EXPECT_NE(log.records[0].text.Find("Your user name and password are not defined"),
+            EXPECT_NE(log.lines[0].text.Find("Your user name and password are not defined"),
                       wxNOT_FOUND)
-                << log.records[0].text;
+                << log.lines[0].text;
             // ... then the message of the code, both shown together by one flush.
-            EXPECT_EQ(WithoutLineEnd(log.records[1].text), "Incorrect password!");
-            EXPECT_EQ(log.records[1].flushesBefore, 0);
+            EXPECT_EQ(WithoutLineEnd(log.lines[1].text), "Incorrect password!");
+            EXPECT_EQ(log.lines[1].flushesBefore, 0);
             EXPECT_GE(log.flushes, 1);
 
             if (stored)
@@ -272,17 +236,16 @@ TEST_F(PluginHostCalls, AConnectedCallSavesTheSettingsItLoaded)
     const std::string database = NewDatabase();
     for (bool print : {false, true}) {
         SCOPED_TRACE(print ? "qv_execute" : "qv_configure");
-        std::ofstream(UserFile(), std::ios::binary)
-            << "TemplateName=/srv/reports/t.zip\nWindowTop=12\n";
+        qvtest::WriteFile(UserFile(), "TemplateName=/srv/reports/t.zip\nWindowTop=12\n");
         {
             // A refused call first: the next one connects afresh.
-            CapturedLog quiet;
+            qvtest::LogCapture quiet;
             WorkingCall(print, database, "wrong");
         }
-        CapturedLog log;
+        qvtest::LogCapture log;
         ModalWatcher watcher;
         EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password), 0);
-        for (const auto& record : log.records)
+        for (const auto& record : log.lines)
             EXPECT_GT(record.level, wxLOG_Error) << record.text;
 
         const std::string saved = ReadFile(UserFile());

@@ -2,7 +2,6 @@
 // is only read, and a value that is not stored leaves its field alone.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "plugin/options.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/private_home.h"
 
 namespace {
@@ -154,29 +154,11 @@ TEST_F(PluginSettings, UnreadableValuesLeaveTheirFields)
     }
 }
 
-// Keeps every message logged while it is the active log target.
-class LogRecorder : public wxLog {
-public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
-
-    std::vector<wxString> texts;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& text, const wxLogRecordInfo&) override
-    {
-        texts.push_back(text);
-    }
-
-private:
-    wxLog* previous_;
-};
-
 // The host's log shows nothing of the store's: not the lines of a hand-edited file that
 // cannot be parsed, nor a user's file that cannot be written.
 TEST_F(PluginSettings, TheStoreLogsNothing)
 {
-    LogRecorder log;
+    qvtest::LogCapture log;
     WriteFile(UserFile(), "a line without a value\n[unclosed\nWindowTop=5\n");
     TQuorvanOptions options;
     options.Load();
@@ -189,7 +171,7 @@ TEST_F(PluginSettings, TheStoreLogsNothing)
     options.Save();
 
     wxLog::FlushActive();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
 }
 
 // The machine-wide file cannot be moved for a test (it is /etc/vuvuvuvizo.conf), so the

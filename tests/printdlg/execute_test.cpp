@@ -3,7 +3,6 @@
 // the host's instrument and day until it is closed, then saves the settings.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,9 +16,9 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "tests/printdlg/measurements.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/message_boxes.h"
 
@@ -87,9 +86,8 @@ protected:
     static void SetUpTestSuite()
     {
         LoadedPluginTest::SetUpTestSuite();
-        const auto& server = qvtest::Server();
         database_ = qvtest::NewDatabasePath("printcall");
-        qvsample::CreateDefaultSample({server.server, database_, server.user, server.password});
+        qvsample::CreateDefaultSample(qvtest::ServerTarget(database_));
     }
 
     int Execute(const std::string& password, const std::string& serial = "12345678",
@@ -123,7 +121,7 @@ const char configured[] =
 
 TEST_F(PrintCall, ARefusedConnectionShowsNoDialogAndSavesNothing)
 {
-    std::ofstream(UserFile(), std::ios::binary) << configured;
+    qvtest::WriteFile(UserFile(), configured);
     wxLogNull quiet;
     DialogCloser closer;
     qvtest::MessageBoxCloser boxes;
@@ -135,7 +133,7 @@ TEST_F(PrintCall, ARefusedConnectionShowsNoDialogAndSavesNothing)
 
 TEST_F(PrintCall, AnAcceptedCallShowsTheDialogOnTheHostsInstrumentAndDayUntilClosed)
 {
-    std::ofstream(UserFile(), std::ios::binary) << configured;
+    qvtest::WriteFile(UserFile(), configured);
     DialogCloser closer;
     qvtest::MessageBoxCloser boxes;
     EXPECT_EQ(Execute(qvtest::Server().password), 0);
@@ -168,7 +166,7 @@ TEST_F(PrintCall, TheHostsInstrumentIsFoundByItsStoredSerial)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serial);
-        std::ofstream(UserFile(), std::ios::binary) << configured;
+        qvtest::WriteFile(UserFile(), configured);
         DialogCloser closer;
         EXPECT_EQ(Execute(qvtest::Server().password, c.serial, 6, c.day), 0);
         ASSERT_EQ(closer.seen.size(), 1u);
@@ -184,7 +182,7 @@ TEST_F(PrintCall, ASettingsFileWithVariablesInItSurvivesAConfigureAndAPrintRunUn
     const std::string stored =
         "WindowLeft=250\nWindowTop=120\nDisplayField=NOTE\nTemplateName=$HOME/t.zip\n"
         "PrintPreview=0\n";
-    std::ofstream(UserFile(), std::ios::binary) << stored;
+    qvtest::WriteFile(UserFile(), stored);
     DialogCloser closer;
     EXPECT_EQ(Configure(), 0);
     EXPECT_EQ(ReadFile(UserFile()), stored) << "after the configuration call";

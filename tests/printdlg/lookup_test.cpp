@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "printing/vuvuvuvizo.h"
-#include "tests/printdlg/measurements.h"
+#include "tests/support/client_database.h"
+#include "tests/support/sample_databases.h"
 
 namespace {
 
-using printdlgtest::Row;
+constexpr auto& Row = qvtest::MeasurementRow;
 using IBPP::Timestamp;
 
 class PrintLookup : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        path_ = printdlgtest::NewDatabase("printlookup", [](qvsample::SampleDatabase& db) {
+        path_ = qvtest::NewSampleDatabase("printlookup", [](qvsample::SampleDatabase& db) {
             const std::string s = "12345678";
             // Group 5: a later noted measurement ends the span.
             db.AddMeasurement(Row(s, Timestamp(2009, 1, 31, 10, 0, 0), 5, std::nullopt));  // 1
@@ -55,7 +56,7 @@ protected:
 
     void SetUp() override
     {
-        database_ = printdlgtest::Attach(path_);
+        database_ = qvtest::Attach(path_);
         transaction_ = IBPP::TransactionFactory(database_);
         transaction_->Start();
         statement_ = IBPP::StatementFactory(database_, transaction_);

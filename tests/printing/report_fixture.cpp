@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -14,7 +12,10 @@
 
 #include "host/sample_database.h"
 #include "plugin/globals.h"
+#include "tests/support/database_object.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/sample_databases.h"
 
 namespace reporttest {
 
@@ -42,7 +43,7 @@ std::string ZipBytes(const std::vector<ZipEntry>& entries)
 {
     const std::string path = NewFolder("zip") + "template.zip";
     WriteZip(path, entries);
-    return ReadBytes(path);
+    return qvtest::ReadFile(path);
 }
 
 namespace {
@@ -79,24 +80,6 @@ std::string WithBrokenStream(std::string zip, size_t entry)
     const size_t header = Signatures(zip, "PK\x03\x04").at(entry);
     zip[header + 30 + Le16(zip, header + 26) + Le16(zip, header + 28)] = '\xff';
     return zip;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool FileExists(const std::string& path)
@@ -154,10 +137,9 @@ void Run(qvsample::SampleDatabase& db, const std::string& sql)
 
 Records Build()
 {
-    const qvtest::FirebirdServer& server = qvtest::Server();
     Records records;
     records.path = qvtest::NewDatabasePath("report");
-    qvsample::SampleDatabase db({server.server, records.path, server.user, server.password});
+    qvsample::SampleDatabase db(qvtest::ServerTarget(records.path));
     db.FillDefaultSample();
 
     qvsample::Measurement full;
@@ -199,11 +181,7 @@ Records Build()
     Run(db, "INSERT INTO VALUE_TYPES (ID) VALUES (2)");
     db.Close();
 
-    DB.ServerName = Wx(server.server);
-    DB.DatabaseName = Wx(records.path);
-    DB.UserName = wxT("SYSDBA");
-    DB.UserPassword = Wx(server.password);
-    if (DB.ConnectDatabase() != 0)
+    if (qvtest::ConnectToServer(DB, records.path) != DBERR_NONE)
         throw std::runtime_error("the report test database does not connect");
     return records;
 }
@@ -237,20 +215,6 @@ IBPP::Statement FetchRecord(const std::string& table, int id)
     if (!record->Fetch())
         throw std::runtime_error("no row " + std::to_string(id) + " in " + table);
     return record;
-}
-
-// ---- the toolkit's log -----------------------------------------------------------------
-
-CapturedLog::CapturedLog() : previous_(wxLog::SetActiveTarget(this)) {}
-
-CapturedLog::~CapturedLog()
-{
-    wxLog::SetActiveTarget(previous_);
-}
-
-void CapturedLog::DoLogTextAtLevel(wxLogLevel level, const wxString& text)
-{
-    messages.emplace_back(level, text);
 }
 
 }  // namespace reporttest

@@ -1,15 +1,12 @@
-// Shared by the report window's tests: real zip archives written with the toolkit, files
-// read back byte for byte, and one measurement database on the test server with records
-// whose values the tests know.
+// Shared by the report window's tests: real zip archives written with the toolkit, and one
+// measurement database on the test server with records whose values the tests know.
 #ifndef QV_TESTS_PRINTING_REPORT_FIXTURE_H
 #define QV_TESTS_PRINTING_REPORT_FIXTURE_H
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <wx/datetime.h>
-#include <wx/log.h>
 #include <wx/string.h>
 
 #include "ibpp/ibpp.h"
@@ -34,8 +31,6 @@ std::string WithBadChecksums(std::string zip);
 // An archive's bytes whose entry'th entry's compressed data begins with a block of the
 // reserved type.
 std::string WithBrokenStream(std::string zip, size_t entry);
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
 // The plain names of the files in folder, sorted.
 std::vector<std::string> FileNames(const std::string& folder);
@@ -78,22 +73,6 @@ const Records& TestRecords();
 // The record of id from "SELECT * FROM <table> WHERE ID=?", fetched; the statement keeps
 // its transaction open.
 IBPP::Statement FetchRecord(const std::string& table, int id);
-
-// ---- the toolkit's log -----------------------------------------------------------------
-
-// Collects what is logged while it lives, instead of showing it.
-class CapturedLog : public wxLog {
-public:
-    CapturedLog();
-    ~CapturedLog() override;
-    std::vector<std::pair<wxLogLevel, wxString>> messages;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override;
-
-private:
-    wxLog* previous_;
-};
 
 }  // namespace reporttest
 

@@ -34,10 +34,15 @@
 #include "printing/qvprint_limits.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/report_run_support.h"
+#include "tests/support/client_database.h"
+#include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/message_boxes.h"
 
 using namespace reporttest;
+using qvtest::ReadFile;
+using qvtest::WriteFile;
 
 namespace {
 
@@ -149,12 +154,12 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
     EXPECT_EQ(tmp.TemporaryFiles(), 1);
     for (const std::string& name : FileNames(tmp.work())) {
         if (name.rfind("filename", 0) == 0) {
-            EXPECT_EQ(ReadBytes(tmp.work() + name), "");
+            EXPECT_EQ(ReadFile(tmp.work() + name), "");
         }
     }
     EXPECT_TRUE(FileExists(tmp.work() + "logo.png"));
     EXPECT_FALSE(FileExists(tmp.work() + "README"));
-    const std::string page = ReadBytes(tmp.page());
+    const std::string page = ReadFile(tmp.page());
     EXPECT_NE(page.find("<td>12345678</td>"), std::string::npos);
     EXPECT_NE(page.find("<VEC src=\"VEC_GRAPH\""), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 3), "\n\r\n");
@@ -163,12 +168,12 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
 TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
 {
     const std::string dir = NewFolder("templates");
-    WriteBytes(dir + "text.zip", "<html>not an archive</html>\n");
+    WriteFile(dir + "text.zip", "<html>not an archive</html>\n");
     WriteZip(dir + "dotless.zip", {{"README", "x"}, {"docs/a.txt", "y"}});
     WriteZip(dir + "nopage.zip", {{"logo.png", "png"}});
     const std::vector<ZipEntry> good = {{"logo.png", "png"}, {"template.html", "<p>page</p>\n"}};
-    WriteBytes(dir + "badcrc.zip", WithBadChecksums(ZipBytes(good)));
-    WriteBytes(dir + "badstream.zip", WithBrokenStream(ZipBytes(good), 1));
+    WriteFile(dir + "badcrc.zip", WithBadChecksums(ZipBytes(good)));
+    WriteFile(dir + "badstream.zip", WithBrokenStream(ZipBytes(good), 1));
     WriteZip(dir + "toobig.zip", {{"template.html", "<p>page</p>\n"},
                                   {"logo.png", std::string(kLargestUnpackedTemplate, '\0')}});
     std::string tokens;
@@ -214,16 +219,14 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         EXPECT_EQ(AssayGraph, nullptr);
         EXPECT_EQ(tmp.TemporaryFiles(), 1);
         // No page was filled and saved (a saved page ends with CR LF).
-        const std::string page = FileExists(tmp.page()) ? ReadBytes(tmp.page()) : "";
+        const std::string page = FileExists(tmp.page()) ? ReadFile(tmp.page()) : "";
         EXPECT_FALSE(page.size() >= 2 && page.compare(page.size() - 2, 2, "\r\n") == 0);
     }
 }
 
 TEST_F(ReportRun, DatabaseFailuresLeaveThePageAsFarAsItWasFilled)
 {
-    const qvtest::FirebirdServer& server = qvtest::Server();
-    const IBPP::Database detached = IBPP::DatabaseFactory(
-        server.server, TestRecords().path, server.user, server.password);
+    const IBPP::Database detached = qvtest::ServerDatabase(TestRecords().path);
     const std::string text = "<p>$(SERIAL)</p>\n<p>$(CHECKED)</p><p>$(NOTE)</p>\n";
     struct Case {
         const char* label;
@@ -245,7 +248,7 @@ TEST_F(ReportRun, DatabaseFailuresLeaveThePageAsFarAsItWasFilled)
         std::string shownPage;
         bool graphWhileShown = false;
         recorder.onReport = [&](TQvReportFrame&) {
-            shownPage = ReadBytes(tmp.page());
+            shownPage = ReadFile(tmp.page());
             graphWhileShown = AssayGraph != nullptr;
         };
         testing::internal::CaptureStdout();
@@ -290,7 +293,7 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     const bool rootPageBefore = FileExists("/template.html");
     const bool localPageBefore = FileExists("template.html");
     ModalRecorder recorder;
-    CapturedLog log;
+    qvtest::LogCapture log;
     {
         NoFileDescriptors none;
         Run(archive, true);
@@ -304,8 +307,8 @@ TEST_F(ReportRun, WithoutATemporaryFileTheRunGivesUpAndLogsWhy)
     EXPECT_EQ(tmp.TemporaryFiles(), 0);
     EXPECT_TRUE(tmp.WorkFolders().empty());
     bool logged = false;
-    for (const auto& [level, text] : log.messages)
-        logged = logged || (level == wxLOG_Error && text.Contains(wxT("temporary file")));
+    for (const auto& line : log.lines)
+        logged = logged || (line.level == wxLOG_Error && line.text.Contains(wxT("temporary file")));
     EXPECT_TRUE(logged);
 }
 
@@ -342,18 +345,18 @@ TEST_F(ReportRun, APageThatCannotBeWrittenIsNeitherShownNorPrinted)
     const std::string archive = ArchiveOfPage(text);
     TempFolder tmp;
     ModalRecorder recorder;
-    CapturedLog log;
+    qvtest::LogCapture log;
     {
         FileSizeLimit limit(8192);
         Run(archive, true);
     }
-    EXPECT_EQ(ReadBytes(tmp.page()).substr(0, 20), text.substr(0, 20));
+    EXPECT_EQ(ReadFile(tmp.page()).substr(0, 20), text.substr(0, 20));
     EXPECT_EQ(recorder.reportShown, 0);
     EXPECT_TRUE(recorder.boxes.empty());
     EXPECT_EQ(AssayGraph, nullptr);
     bool logged = false;
-    for (const auto& [level, message] : log.messages)
-        logged = logged || (level == wxLOG_Error && message.Contains(Wx(tmp.page())));
+    for (const auto& line : log.lines)
+        logged = logged || (line.level == wxLOG_Error && line.text.Contains(Wx(tmp.page())));
     EXPECT_TRUE(logged);
 }
 
@@ -428,7 +431,7 @@ TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
     ASSERT_TRUE(FileExists(out + "output.pdf"));
     const std::string textFile = out + "output.txt";
     ASSERT_EQ(std::system(("pdftotext -layout " + out + "output.pdf " + textFile).c_str()), 0);
-    const std::string text = ReadBytes(textFile);
+    const std::string text = ReadFile(textFile);
     for (const std::string& value : {std::string("Measurement protocol"), std::string("12345678"),
                                      std::string(kFullOperator), std::string("Outcrop granite boulder")})
         EXPECT_NE(text.find(value), std::string::npos) << value << " not in:\n" << text;
@@ -501,7 +504,7 @@ TEST_F(ReportRun, LinksAndPipesPlantedInTheTemporaryFolderAreLeftAlone)
             for (const std::string& name : names) {
                 const std::string planted = tmp.path() + name;
                 if (links) {
-                    WriteBytes(victims + name, "not the run's " + name);
+                    WriteFile(victims + name, "not the run's " + name);
                     std::filesystem::create_symlink(victims + name, planted);
                 } else {
                     ASSERT_EQ(mkfifo(planted.c_str(), 0666), 0);
@@ -512,13 +515,13 @@ TEST_F(ReportRun, LinksAndPipesPlantedInTheTemporaryFolderAreLeftAlone)
                 const std::string planted = tmp.path() + name;
                 if (links) {
                     EXPECT_TRUE(IsLink(planted)) << name;
-                    EXPECT_EQ(ReadBytes(victims + name), "not the run's " + name);
+                    EXPECT_EQ(ReadFile(victims + name), "not the run's " + name);
                 } else {
                     EXPECT_TRUE(IsPipe(planted)) << name;
                 }
             }
             // The run's page lies in its own folder.
-            EXPECT_NE(ReadBytes(tmp.page()).find("<td>12345678</td>"), std::string::npos);
+            EXPECT_NE(ReadFile(tmp.page()).find("<td>12345678</td>"), std::string::npos);
         }
     }
 }

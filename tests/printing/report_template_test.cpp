@@ -13,9 +13,12 @@
 #include "printing/qvprint.h"
 #include "printing/qvprint_limits.h"
 #include "tests/printing/report_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/local_time_zone.h"
 
 using namespace reporttest;
+using qvtest::ReadFile;
+using qvtest::WriteFile;
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST_F(ReportTemplate, UnpackCopiesOnlyTopLevelFilesWithADot)
         // Top-level files arrive byte for byte; a nested page never replaces the top one.
         for (const ZipEntry& entry : c.entries) {
             if (entry.name.find('/') == std::string::npos && FileExists(folder + entry.name)) {
-                EXPECT_EQ(ReadBytes(folder + entry.name), entry.content) << entry.name;
+                EXPECT_EQ(ReadFile(folder + entry.name), entry.content) << entry.name;
             }
         }
     }
@@ -79,9 +82,9 @@ TEST_F(ReportTemplate, UnpackCopiesOnlyTopLevelFilesWithADot)
 TEST_F(ReportTemplate, UnpackRefusesWhatIsNoArchive)
 {
     const std::string dir = NewFolder("bad");
-    WriteBytes(dir + "text.zip", "<html>not an archive</html>\n");
-    WriteBytes(dir + "cut.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "cut short");
-    WriteBytes(dir + "empty.zip", "");
+    WriteFile(dir + "text.zip", "<html>not an archive</html>\n");
+    WriteFile(dir + "cut.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + "cut short");
+    WriteFile(dir + "empty.zip", "");
     for (const char* name : {"text.zip", "cut.zip", "empty.zip", "missing.zip"}) {
         SCOPED_TRACE(name);
         const std::string folder = NewFolder("work");
@@ -131,7 +134,7 @@ TEST_F(ReportTemplate, UnpackRefusesDamagedEntriesAndMoreThanTheLargestTemplate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string dir = NewFolder("zip");
-        WriteBytes(dir + "template.zip", c.zip);
+        WriteFile(dir + "template.zip", c.zip);
         const std::string folder = NewFolder("work");
         EXPECT_EQ(frame.UnpackTemplate(Wx(dir + "template.zip"), Wx(folder)), c.opened);
         // Never more on the disk than the largest template.
@@ -149,7 +152,7 @@ TEST_F(ReportTemplate, UnpackOpensAPathHoldingHashAndPercent)
         const std::string folder = NewFolder("work");
         EXPECT_TRUE(frame.UnpackTemplate(Wx(dir + name), Wx(folder)));
         EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"logo.png", "template.html"}));
-        EXPECT_EQ(ReadBytes(folder + "template.html"), "page");
+        EXPECT_EQ(ReadFile(folder + "template.html"), "page");
     }
 }
 
@@ -158,12 +161,12 @@ TEST_F(ReportTemplate, UnpackReplacesTheFilesOfAnEarlierRun)
     const std::string archive = NewFolder("zip") + "template.zip";
     WriteZip(archive, {{"template.html", "new"}, {"style.css", "p{}"}});
     const std::string folder = NewFolder("work");
-    WriteBytes(folder + "template.html", "an older and longer page");
-    WriteBytes(folder + "other.txt", "kept");
+    WriteFile(folder + "template.html", "an older and longer page");
+    WriteFile(folder + "other.txt", "kept");
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
-    EXPECT_EQ(ReadBytes(folder + "template.html"), "new");
-    EXPECT_EQ(ReadBytes(folder + "style.css"), "p{}");
-    EXPECT_EQ(ReadBytes(folder + "other.txt"), "kept");
+    EXPECT_EQ(ReadFile(folder + "template.html"), "new");
+    EXPECT_EQ(ReadFile(folder + "style.css"), "p{}");
+    EXPECT_EQ(ReadFile(folder + "other.txt"), "kept");
 }
 
 TEST_F(ReportTemplate, SampleTemplateHoldsThePageTheLogoAndEntriesThatStayBehind)
@@ -174,8 +177,8 @@ TEST_F(ReportTemplate, SampleTemplateHoldsThePageTheLogoAndEntriesThatStayBehind
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
     EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"logo.png", "template.html"}));
     for (const char* name : qvsample::kSampleTemplateFiles)
-        EXPECT_EQ(ReadBytes(folder + name),
-                  ReadBytes(std::string(QV_SAMPLE_TEMPLATE_DIR "/") + name)) << name;
+        EXPECT_EQ(ReadFile(folder + name),
+                  ReadFile(std::string(QV_SAMPLE_TEMPLATE_DIR "/") + name)) << name;
 
     // Every token of the sample names a column of the sample's DB_MEAS (the record's values
     // hold no token themselves), and its graph placeholder becomes the graph tag.
@@ -213,7 +216,7 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = NewFolder("page") + "template.html";
-        WriteBytes(path, c.file);
+        WriteFile(path, c.file);
         frame.TemplateText = wxT("left over");
         ASSERT_TRUE(frame.LoadTemplate(Wx(path)));
         EXPECT_EQ(Utf8(frame.TemplateText), c.text);
@@ -221,16 +224,16 @@ TEST_F(ReportTemplate, PageLineEndsBecomeLfAndTheSavedPageEndsWithCrLf)
         // The page as one line: UTF-8 without a byte-order mark, inner LFs kept, CR LF last.
         frame.ReportText = frame.TemplateText;
         ASSERT_TRUE(frame.SaveReport(Wx(path)));
-        EXPECT_EQ(ReadBytes(path), c.text + "\r\n");
+        EXPECT_EQ(ReadFile(path), c.text + "\r\n");
     }
 }
 
 TEST_F(ReportTemplate, OnlyARegularFileOfUtf8TextIsReadAsThePage)
 {
     const std::string dir = NewFolder("page");
-    WriteBytes(dir + "page.html", "<p>page</p>\n");
-    WriteBytes(dir + "latin1.html", "<p>20 \xB0" "C</p>\n");
-    WriteBytes(dir + "cut.html", "<p>Ji\xC5</p>\n");
+    WriteFile(dir + "page.html", "<p>page</p>\n");
+    WriteFile(dir + "latin1.html", "<p>20 \xB0" "C</p>\n");
+    WriteFile(dir + "cut.html", "<p>Ji\xC5</p>\n");
     std::filesystem::create_symlink(dir + "page.html", dir + "link.html");
     ASSERT_EQ(mkfifo((dir + "pipe.html").c_str(), 0600), 0);
     std::filesystem::create_directory(dir + "folder.html");
@@ -248,7 +251,7 @@ TEST_F(ReportTemplate, OnlyARegularFileOfUtf8TextIsReadAsThePage)
         EXPECT_EQ(notUtf8, c.notUtf8);
         EXPECT_TRUE(frame.TemplateText.empty());
     }
-    EXPECT_EQ(ReadBytes(dir + "page.html"), "<p>page</p>\n");
+    EXPECT_EQ(ReadFile(dir + "page.html"), "<p>page</p>\n");
 }
 
 TEST_F(ReportTemplate, MissingPageAndUnwritablePageAreReported)

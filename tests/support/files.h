@@ -6,24 +6,32 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <wx/string.h>
 
 namespace qvtest {
 
-// The whole file; empty when it does not exist.
+// The whole file. A file that cannot be read throws: a test never mistakes a missing
+// file for an empty one.
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& text)
+// Replaces the file's content with bytes; throws when it cannot be written.
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 // A wide string of the host's kind.

@@ -139,8 +139,13 @@ public:
     void DrawMouseSelection(wxDC* dc);
     void SendZoomExtEvent();
 
-    // The graph's own redraw request; not the window's Refresh(bool, const wxRect*).
+    // The graph's own redraw request; not the window's Refresh(bool, const wxRect*), which
+    // it hides on purpose: a using-declaration would make a call without arguments
+    // ambiguous, since the window's takes defaults for both.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     virtual void Refresh();
+#pragma GCC diagnostic pop
     virtual void OnMouseMove(wxMouseEvent& event);
     virtual void OnMouseDown(wxMouseEvent& event);
     virtual void OnMouseUp(wxMouseEvent& event);

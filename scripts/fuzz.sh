@@ -13,10 +13,8 @@ seconds=${1:-60}
 scripts/install-deps.sh clang libclang-rt-14-dev </dev/null
 
 build=build-fuzz
-# clang warns about some things that GCC, whose builds keep warnings as errors, does not:
-# here they are only shown.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
-  -DQV_WERROR=OFF >/dev/null </dev/null
+  >/dev/null </dev/null
 harnesses=(fuzz_template_filling fuzz_graph_tag)
 cmake --build "$build" -j 8 --target "${harnesses[@]}" </dev/null
 
@@ -31,6 +29,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for harness in "${harnesses[@]}"; do
   corpus="$build/corpus/$harness"
   mkdir -p "$corpus"
+  # The sample template's page is the graph tag's first real page.
+  if [ "$harness" = fuzz_graph_tag ]; then
+    cp host/sample_template/template.html "$corpus/sample.html"
+  fi
   echo "== $harness for $seconds s"
   (cd "$build" && "tests/fuzz/$harness" -max_total_time="$seconds" -timeout=20 \
      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \

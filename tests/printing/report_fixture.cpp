@@ -9,6 +9,7 @@
 
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
 #include "host/sample_database.h"
 #include "plugin/globals.h"
@@ -80,6 +81,66 @@ std::string WithBrokenStream(std::string zip, size_t entry)
     const size_t header = Signatures(zip, "PK\x03\x04").at(entry);
     zip[header + 30 + Le16(zip, header + 26) + Le16(zip, header + 28)] = '\xff';
     return zip;
+}
+
+namespace {
+
+void AppendBe32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((value >> shift) & 0xff);
+}
+
+// A chunk: its length, its type and data, and the CRC of type and data.
+void AppendChunk(std::string& png, const std::string& type, const std::string& data)
+{
+    const std::string body = type + data;
+    AppendBe32(png, static_cast<uint32_t>(data.size()));
+    png += body;
+    AppendBe32(png, static_cast<uint32_t>(
+                        crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                              static_cast<uInt>(body.size()))));
+}
+
+// The rows, each of one filter byte (none) and rowBytes - 1 zero bytes, compressed in a
+// zlib stream row by row, so that a huge picture never lies uncompressed in memory.
+std::string CompressedZeroRows(size_t rowBytes, uint32_t rows)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        throw std::runtime_error("cannot start zlib");
+    std::string row(rowBytes, '\0');
+    std::string compressed;
+    char buffer[64 * 1024];
+    for (uint32_t r = 0; r <= rows; r++) {
+        const bool last = r == rows;
+        stream.next_in = last ? nullptr : reinterpret_cast<Bytef*>(&row[0]);
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return compressed;
+}
+
+}  // namespace
+
+std::string BlackPng(uint32_t width, uint32_t height)
+{
+    std::string header;
+    AppendBe32(header, width);
+    AppendBe32(header, height);
+    // Bit depth 1, grey; deflate, adaptive filtering, not interlaced.
+    header += std::string("\x01\x00\x00\x00\x00", 5);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", CompressedZeroRows(1 + (size_t(width) + 7) / 8, height));
+    AppendChunk(png, "IEND", "");
+    return png;
 }
 
 bool FileExists(const std::string& path)

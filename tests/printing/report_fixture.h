@@ -3,6 +3,7 @@
 #ifndef QV_TESTS_PRINTING_REPORT_FIXTURE_H
 #define QV_TESTS_PRINTING_REPORT_FIXTURE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ std::string WithBadChecksums(std::string zip);
 // An archive's bytes whose entry'th entry's compressed data begins with a block of the
 // reserved type.
 std::string WithBrokenStream(std::string zip, size_t entry);
+// A valid PNG of width x height black pixels, one bit each: a real picture, whose rows of
+// zeros compress to about a thousandth of their size.
+std::string BlackPng(uint32_t width, uint32_t height);
+// The side of a square picture bomb: 400 million pixels, gigabytes once decoded, from a
+// file of about 50 KB.
+const uint32_t kBombSide = 20000;
 bool FileExists(const std::string& path);
 // The plain names of the files in folder, sorted.
 std::vector<std::string> FileNames(const std::string& folder);

@@ -181,6 +181,8 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         tokens += "$(NOTE) ";
     WriteZip(dir + "tokens.zip", {{"template.html", tokens + "\n"}});
     WriteZip(dir + "latin1.zip", {{"template.html", "<p>20 \xB0" "C</p>\n"}});
+    WriteZip(dir + "bomb.zip", {{"template.html", "<p><img src=\"bomb.png\"></p>\n"},
+                                {"bomb.png", BlackPng(kBombSide, kBombSide)}});
     const wxString undefined = wxT("Report template file is not defined!");
     const wxString unopened = wxT("Report template file could not be opened!");
     const wxString notUtf8 = wxT("The page of the report template is not UTF-8 text!");
@@ -199,6 +201,7 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         {dir + "toobig.zip", {unopened}},
         {dir + "tokens.zip", {unopened}},
         {dir + "latin1.zip", {notUtf8}},
+        {dir + "bomb.zip", {unopened}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("template \"" + c.archive + "\"");

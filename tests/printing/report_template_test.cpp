@@ -101,13 +101,16 @@ uintmax_t BytesIn(const std::string& folder)
     return total;
 }
 
-TEST_F(ReportTemplate, UnpackRefusesDamagedEntriesAndMoreThanTheLargestTemplate)
+TEST_F(ReportTemplate, UnpackRefusesDamagedEntriesHugePicturesAndMoreThanTheLargestTemplate)
 {
     std::string page;
     for (int i = 0; i < 2000; i++)
         page += "<p>line " + std::to_string(i) + "</p>\n";
     const std::vector<ZipEntry> good = {{"logo.png", "a picture"}, {"template.html", page}};
     const size_t half = kLargestUnpackedTemplate / 2;
+    const uint32_t wide = 5000;
+    const uint32_t high = static_cast<uint32_t>(kLargestPicturePixels / wide);
+    const std::string bomb = BlackPng(kBombSide, kBombSide);
     struct Case {
         const char* label;
         std::string zip;
@@ -130,6 +133,16 @@ TEST_F(ReportTemplate, UnpackRefusesDamagedEntriesAndMoreThanTheLargestTemplate)
          false},
         {"a page of 64 MiB", ZipBytes({{"template.html", std::string(size_t(64) << 20, ' ')}}),
          false},
+        // Pictures are told by their headers, whatever their names.
+        {"a picture of exactly the most pixels",
+         ZipBytes({{"template.html", page}, {"logo.png", BlackPng(wide, high)}}), true},
+        {"a picture of one row more",
+         ZipBytes({{"template.html", page}, {"logo.png", BlackPng(wide, high + 1)}}), false},
+        {"a picture bomb", ZipBytes({{"template.html", page}, {"bomb.png", bomb}}), false},
+        {"a picture bomb under a name of no picture",
+         ZipBytes({{"template.html", page}, {"data.bin", bomb}}), false},
+        {"a picture bomb in a folder, which stays in the archive",
+         ZipBytes({{"template.html", page}, {"pics/bomb.png", bomb}}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -51,7 +51,7 @@ int ModalWindows::Enter(wxDialog* dialog)
                          box->GetParent() != nullptr});
         if (realMessageBoxes > 0) {
             realMessageBoxes--;
-            unshown_.push_back(boxes.size() - 1);
+            realOpen_.push_back({dialog, boxes.size() - 1});
             return wxID_NONE;
         }
         return wxID_OK;
@@ -65,6 +65,9 @@ int ModalWindows::Enter(wxDialog* dialog)
 void ModalWindows::Exit(wxDialog* dialog)
 {
     starting_.erase(std::remove(starting_.begin(), starting_.end(), dialog), starting_.end());
+    realOpen_.erase(std::remove_if(realOpen_.begin(), realOpen_.end(),
+                                   [dialog](const auto& open) { return open.first == dialog; }),
+                    realOpen_.end());
 }
 
 gboolean ModalWindows::Tick(gpointer data)
@@ -91,29 +94,24 @@ void ModalWindows::MeetShownBoxes()
     GtkWidget* shown = VisibleMessageBox();
     if (shown == nullptr)
         return;
-    if (std::find(shownBoxes_.begin(), shownBoxes_.end(), shown) == shownBoxes_.end()) {
-        shownBoxes_.push_back(shown);
-        // The boxes let through are shown in the order they opened.
-        if (!unshown_.empty()) {
-            boxes[unshown_.front()].shown = true;
-            unshown_.erase(unshown_.begin());
-        }
-    }
+    // What GTK shows is the box let through last that has not closed yet.
+    if (!realOpen_.empty())
+        boxes[realOpen_.back().second].shown = true;
     if (answerRealBoxes)
         gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK);
 }
 
 void ModalWindows::MeetRunningDialogs()
 {
-    for (size_t i = 0; i < starting_.size(); ++i) {
-        wxDialog* dialog = starting_[i];
-        if (!dialog->IsModal())
-            continue;
-        starting_.erase(starting_.begin() + static_cast<long>(i));
-        if (onRun)
-            onRun(*dialog);
-        return;     // onRun may have ended or opened dialogs: look again on the next tick
-    }
+    // One a tick: onRun may end dialogs or open others.
+    const auto running = std::find_if(starting_.begin(), starting_.end(),
+                                      [](wxDialog* dialog) { return dialog->IsModal(); });
+    if (running == starting_.end())
+        return;
+    wxDialog* dialog = *running;
+    starting_.erase(running);
+    if (onRun)
+        onRun(*dialog);
 }
 
 void ModalWindows::CloseInnermost()

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glib.h>
@@ -79,9 +80,10 @@ private:
     gint64 start_;
     bool timedOut_ = false;
     guint source_ = 0;
-    std::vector<size_t> unshown_;           // the boxes let through that GTK has not shown
-    std::vector<void*> shownBoxes_;         // GTK's boxes met so far
-    std::vector<wxDialog*> starting_;       // opened and let run, not yet met in their loop
+    // The boxes let through and not closed yet, each with its entry in `boxes`.
+    std::vector<std::pair<wxDialog*, size_t>> realOpen_;
+    // The other dialogs let run, not yet met inside their loops.
+    std::vector<wxDialog*> starting_;
 };
 
 // The modal toolkit dialog opened last, or null.

@@ -180,7 +180,8 @@ TEST_F(PrintCall, AnUnconfiguredPluginShowsOnlyItsRefusalAndStillSaves)
     EXPECT_EQ(Execute(qvtest::Server().password), 0);
     EXPECT_TRUE(seen.dialogs.empty());
     ASSERT_EQ(seen.windows.boxes.size(), 1u);
-    EXPECT_EQ(seen.windows.boxes[0].message, "Display field not selected! Please configure plugin.");
+    EXPECT_EQ(seen.windows.boxes[0].message,
+              "Display field not selected! Please configure plugin.");
     EXPECT_NE(ReadFile(UserFile()).find("DisplayField="), std::string::npos);
 }
 

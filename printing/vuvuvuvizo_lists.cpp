@@ -15,10 +15,9 @@
 #include "database/database.h"
 #include "database/database_action.h"
 #include "database/date_time.h"
-#include "database/description_names.h"
-#include "database/identifier.h"
 #include "plugin/globals.h"
 #include "printing/vuvuvuvizo.h"
+#include "printing/vuvuvuvizo_lookup.h"
 
 namespace {
 
@@ -40,16 +39,6 @@ wxString DeviceRowText(const wxString& serial)
                          value >= std::numeric_limits<int32_t>::min() &&
                          value <= std::numeric_limits<int32_t>::max();
     return numeric ? serial.Mid(4, 4) : serial;
-}
-
-bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField)
-{
-    bool listed = false;
-    ReadDescriptionNames(statement, DescriptionRows::Distinct, [&](const wxString& name) {
-        if (name == displayField)
-            listed = true;
-    });
-    return listed && IsPlainIdentifier(displayField);
 }
 
 bool quorvan_printDialog::SelectedSerial(wxString* serial) const
@@ -132,15 +121,15 @@ void quorvan_printDialog::ChangeSelection()
             return;
         const std::string field = wx2std(Options.DisplayField, &wxConvUTF8);
 
-        const IBPP::Date day = DatabaseDate(chosen);
+        const IBPP::Date day = qvdb::DatabaseDate(chosen);
         IBPP::Date next;
         next.SetDate(day.GetDate() + 1);
 
         st->Prepare("SELECT DISTINCT ID,DATE_TIME," + field +
                     " FROM DB_MEAS WHERE (DATE_TIME >= ?) AND (DATE_TIME < ?) AND (" + field +
                     " IS NOT NULL) AND (SERIAL = ?) ORDER BY DATE_TIME ");
-        st->Set(1, StartOfDay(day));
-        st->Set(2, StartOfDay(next));
+        st->Set(1, qvdb::StartOfDay(day));
+        st->Set(2, qvdb::StartOfDay(next));
         st->Set(3, serial);
         st->Execute();
         for (long n = 0; st->Fetch(); ++n) {
@@ -150,7 +139,7 @@ void quorvan_printDialog::ChangeSelection()
             st->Get(1, id);
             st->Get(2, when);
             st->Get(3, note);
-            const long row = MeasList->InsertItem(n, WallClockTime(when));
+            const long row = MeasList->InsertItem(n, qvdb::WallClockTime(when));
             MeasList->SetItem(row, 1, std2wx(note, &wxConvUTF8));
             MeasList->SetItemData(row, id);
         }

@@ -27,7 +27,7 @@ wxSize Extent(wxDC& dc, const wxString& text, int size)
 
 bool Inked(const wxImage& image, int x, int y)
 {
-    return !IsWhite(image, x, y);
+    return !IsPureWhite(image, x, y);
 }
 
 // The rows of one pixel column, between y1 and y2, that are not white.
@@ -47,8 +47,8 @@ std::set<int> EveryNth(int from, int to, int step)
     return rows;
 }
 
-int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
-                 500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
+const int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
+                       500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
 
 // ---------------------------------------------------------------------------
 // layout
@@ -398,8 +398,8 @@ TEST_F(ValueAxis, FullScaleHundredHasMajorsEveryTwentyFiveAndMediumsEveryFive)
     EXPECT_EQ(InkedRows(image, 99 - 12, 50, 450), EveryNth(50, 450, 100));
     EXPECT_EQ(InkedRows(image, 99 - 5, 50, 450), EveryNth(50, 450, 20));
     EXPECT_EQ(PixelAt(image, 99 - 16, 150), colour);
-    EXPECT_TRUE(IsWhite(image, 99 - 17, 150));
-    EXPECT_TRUE(IsWhite(image, 99 - 9, 70));
+    EXPECT_TRUE(IsPureWhite(image, 99 - 17, 150));
+    EXPECT_TRUE(IsPureWhite(image, 99 - 9, 70));
 }
 
 TEST_F(ValueAxis, FullScaleFiveTicksOnlyItsEnds)

@@ -105,7 +105,7 @@ std::set<int> InkedColumns(const wxImage& image, int y, int x1, int x2)
 {
     std::set<int> xs;
     for (int x = x1; x <= x2; ++x) {
-        if (!IsWhite(image, x, y)) xs.insert(x);
+        if (!IsPureWhite(image, x, y)) xs.insert(x);
     }
     return xs;
 }
@@ -193,8 +193,8 @@ TEST_F(TimeAxis, SmallTicksKeepTheirThresholdAtEveryScaleWhileTheirLengthScales)
         const int quarter = TickX(20, 1200, 0, kDay, 900);
         const int tenMinutes = TickX(20, 1200, 0, kDay, 600);
         EXPECT_EQ(PixelAt(image, quarter, bottom + c.length), wxColour(0, 0, 0));
-        EXPECT_TRUE(IsWhite(image, quarter, bottom + c.length + 1));
-        EXPECT_TRUE(IsWhite(image, tenMinutes, bottom + 1));
+        EXPECT_TRUE(IsPureWhite(image, quarter, bottom + c.length + 1));
+        EXPECT_TRUE(IsPureWhite(image, tenMinutes, bottom + 1));
     }
 }
 

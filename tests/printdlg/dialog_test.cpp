@@ -17,20 +17,19 @@
 #include <wx/combobox.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include "graphs/assaygraph.h"
 #include "host/sample_template.h"
 #include "plugin/globals.h"
 #include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
-#include "tests/support/message_boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/client_database.h"
 #include "tests/support/database_object.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/modal_windows.h"
 #include "tests/support/sample_databases.h"
 #include "tests/support/private_home.h"
 
@@ -84,29 +83,28 @@ struct PrintedReport {
 
 // Stands in for the preview of every report run while it lives: notes what the run shows
 // and lets it go on as if the preview had been closed at once.
-class ReportRecorder : public wxModalDialogHook {
-public:
-    ReportRecorder() { Register(); }
+struct ReportRecorder {
+    qvtest::ModalWindows windows;
     std::vector<PrintedReport> reports;
 
-protected:
-    int Enter(wxDialog* dialog) override
+    ReportRecorder()
     {
-        auto* report = dynamic_cast<TQvReportFrame*>(dialog);
-        if (report == nullptr)
-            return wxID_NONE;
-        PrintedReport seen{report->ReportText, -1, -1, false};
-        if (AssayGraph != nullptr) {
-            // Zooming to a span makes the automatic scaling look at it and 30 s beyond.
-            seen.startSecond = AssayGraph->AutoScaleStart;
-            seen.endSecond = AssayGraph->AutoScaleEnd - 30;
-            for (int s = 0; s < AssayGraph->TimeLength; ++s)
-                seen.survey |= (AssayGraph->TimeFlags[s] & FLAG_SURVEY) != 0;
-        }
-        reports.push_back(seen);
-        return wxID_CANCEL;
+        windows.onOpen = [this](wxDialog& dialog) -> int {
+            auto* report = dynamic_cast<TQvReportFrame*>(&dialog);
+            if (report == nullptr)
+                return wxID_NONE;
+            PrintedReport seen{report->ReportText, -1, -1, false};
+            if (AssayGraph != nullptr) {
+                // Zooming to a span makes the automatic scaling look at it and 30 s beyond.
+                seen.startSecond = AssayGraph->AutoScaleStart;
+                seen.endSecond = AssayGraph->AutoScaleEnd - 30;
+                for (int s = 0; s < AssayGraph->TimeLength; ++s)
+                    seen.survey |= (AssayGraph->TimeFlags[s] & FLAG_SURVEY) != 0;
+            }
+            reports.push_back(seen);
+            return wxID_CANCEL;
+        };
     }
-    void Exit(wxDialog*) override {}
 };
 
 class PrintDialog : public qvtest::PrivateHomeTest {
@@ -268,18 +266,10 @@ protected:
     // still going after ten seconds is ended and reported.
     bool RunModal(const std::function<void()>& act)
     {
-        bool timedOut = false;
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            timedOut = true;
-            if (dialog_->IsModal())
-                dialog_->EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(10000);
-        dialog_->CallAfter(act);
+        qvtest::ModalWindows windows(10000);
+        windows.When([&] { return dialog_->IsModal(); }, act);
         dialog_->ShowModal();
-        guard.Stop();
-        return !timedOut;
+        return windows.Finished() && !windows.TimedOut();
     }
 
     quorvan_printDialog* dialog_ = nullptr;
@@ -352,13 +342,15 @@ TEST_F(PrintDialog, AnUnconfiguredPluginShowsOnlyTheFirstMissingSettingsMessage)
         Options.DisplayField = c.displayField;
         Options.TemplateName = c.templateName;
         quorvan_printDialog* dialog = NewDialog();
-        qvtest::MessageBoxCloser closer;
+        qvtest::ModalWindows windows;
+        windows.realMessageBoxes = 1;
         EXPECT_FALSE(dialog->SetParams("12345678", 2009, 1, 31));
-        ASSERT_EQ(closer.seen.size(), 1u);
-        EXPECT_EQ(closer.seen[0].title, "Error");
-        EXPECT_EQ(closer.seen[0].text, c.message);
-        EXPECT_EQ(closer.seen[0].type, GTK_MESSAGE_ERROR);
-        EXPECT_FALSE(closer.seen[0].hasParent);
+        ASSERT_EQ(windows.boxes.size(), 1u);
+        EXPECT_TRUE(windows.boxes[0].shown);
+        EXPECT_EQ(windows.boxes[0].caption, "Error");
+        EXPECT_EQ(windows.boxes[0].message, c.message);
+        EXPECT_EQ(windows.boxes[0].style & wxICON_MASK, wxICON_ERROR);
+        EXPECT_FALSE(windows.boxes[0].hasParent);
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime::Today()));
     }
@@ -776,7 +768,7 @@ TEST_F(PrintDialog, DatabaseFailuresGoToStandardOutputAndNothingIsShown)
     ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
     ASSERT_EQ(dialog->MeasList->GetItemCount(), 1);
 
-    qvtest::MessageBoxCloser closer;
+    qvtest::ModalWindows modal;
     const size_t windows = wxTopLevelWindows.GetCount();
     Options.DisplayField = "GHOST";
     testing::internal::CaptureStdout();
@@ -794,7 +786,7 @@ TEST_F(PrintDialog, DatabaseFailuresGoToStandardOutputAndNothingIsShown)
     EXPECT_NE(refill.find("GHOST"), std::string::npos) << refill;
     EXPECT_FALSE(dialog->PrintButton->IsEnabled());
     EXPECT_EQ(dialog->DeviceCombo->GetCount(), 1u) << "the instruments were read before";
-    EXPECT_TRUE(closer.seen.empty());
+    EXPECT_TRUE(modal.boxes.empty());
 }
 
 TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)

@@ -5,12 +5,12 @@
 // of isql-fb over the same two joins reading the same values, the 30 samples included,
 // with its output thrown away. Neither side's figure holds a process start or an attach:
 // the load runs on a connection that is already open, as the report run's load does, and
-// isql-fb's pass is the difference between one process running the queries kPasses times
+// isql-fb's pass is the difference between one process running the queries many times
 // and one running them once, shared out over the extra passes, which takes out its
 // start-up, attach and detach alike. Timing our side with an attach of its own instead
 // would still leave isql-fb's process start in its figure, and that is no part of reading
-// a day. The extra passes make the difference large beside the noise of two processes on
-// a busy machine.
+// a day. The extra passes, more of them for the smaller day, make the difference large
+// beside the noise of two processes on a busy machine.
 // Draw: CalcScreenData plus DrawGraph of the 3,000-record day on screen (scale 1) against
 // a 600-dpi page (the page's pixel scale 600/96).
 //
@@ -44,7 +44,6 @@ namespace {
 
 const char kSerial[] = "BUSY-1";
 const int kRuns = 7;
-const int kPasses = 4;
 const int kAssays = 1000;
 
 // Wall time of one run, in milliseconds.
@@ -158,7 +157,9 @@ void MeasureLoad(const qvtest::FirebirdServer& server, TAssayGraph& graph, int r
     const std::string oncePath = scriptBase + "-once.sql";
     const std::string manyPath = scriptBase + "-many.sql";
     std::ofstream(oncePath) << PeerScript(server.server + ":" + path, 1);
-    std::ofstream(manyPath) << PeerScript(server.server + ":" + path, kPasses);
+    // About 60,000 records' worth of extra passes, and never fewer than three.
+    const int passCount = 1 + std::max(3, 60000 / records);
+    std::ofstream(manyPath) << PeerScript(server.server + ":" + path, passCount);
 
     const wxDateTime day(11, wxDateTime::Jun, 2024, 12);
     const auto load = [&] { graph.LoadFromDB(day, wxString::FromUTF8(kSerial)); };
@@ -172,7 +173,7 @@ void MeasureLoad(const qvtest::FirebirdServer& server, TAssayGraph& graph, int r
         const double loadMs = RunMs(load);
         const double onceMs = RunMs([&] { RunPeer(oncePath); });
         const double manyMs = RunMs([&] { RunPeer(manyPath); });
-        const double passMs = (manyMs - onceMs) / (kPasses - 1);
+        const double passMs = (manyMs - onceMs) / (passCount - 1);
         loads.push_back(loadMs);
         onces.push_back(onceMs);
         passes.push_back(passMs);
@@ -191,6 +192,8 @@ void MeasureLoad(const qvtest::FirebirdServer& server, TAssayGraph& graph, int r
     const Spread ratio = SpreadOf(ratios);
     std::printf("%d survey records, %d assays: %d seconds with survey samples, %d with assays\n",
                 records, kAssays, samples, assays);
+    std::printf("  isql-fb's pass: (its process running the queries %d times - once) / %d\n",
+                passCount, passCount - 1);
     std::printf("  LoadFromDB, open connection      %8.1f ms (min %.1f, max %.1f)\n",
                 loadMs.median, loadMs.min, loadMs.max);
     std::printf("  isql-fb, one pass                %8.1f ms (min %.1f, max %.1f)\n",
@@ -235,9 +238,8 @@ int main(int argc, char** argv)
 
     TAssayGraph graph;
     std::printf("%d rounds of: the load; isql-fb running the queries once; isql-fb running"
-                " them %d times.\nisql-fb's pass: the difference over %d. Medians, with"
-                " each figure's range over the rounds.\n",
-                kRuns, kPasses, kPasses - 1);
+                " them many times.\nMedians, with each figure's range over the rounds.\n",
+                kRuns);
     MeasureLoad(server, graph, 30000);
     // The busy day last, so that the drawing below shows it.
     MeasureLoad(server, graph, 3000);

@@ -1,16 +1,16 @@
 // How fast the assay graph loads and draws a busy day, beside a peer in the same run.
 //
-// Load: LoadFromDB of one instrument's day (3,000 and then 30,000 survey records of 30
-// samples, and 1,000 assays) on the open connection to the test server, against one pass
-// of isql-fb over the same two joins reading the same values, the 30 samples included,
-// with its output thrown away. Neither side's figure holds a process start or an attach:
-// the load runs on a connection that is already open, as the report run's load does, and
-// isql-fb's pass is the difference between one process running the queries many times
-// and one running them once, shared out over the extra passes, which takes out its
-// start-up, attach and detach alike. Timing our side with an attach of its own instead
-// would still leave isql-fb's process start in its figure, and that is no part of reading
-// a day. The extra passes, more of them for the smaller day, make the difference large
-// beside the noise of two processes on a busy machine.
+// Load: LoadFromDB of one instrument's day (3,000 survey records of 30 samples and 1,000
+// assays, then 30,000 records and the same assays) on the open connection to the test
+// server, against one pass of isql-fb over the same two joins reading the same values,
+// the 30 samples included, with its output thrown away. Neither figure holds a process
+// start or an attach: the load runs on a connection that is already open, as the report
+// run's load does, and isql-fb's pass is the difference between one process running the
+// queries many times and one running them once, shared out over the extra passes, which
+// takes out its start-up, attach and detach alike. Timing our side with an attach of its
+// own instead would still leave isql-fb's process start in its figure, and that is no part
+// of reading a day. The extra passes, more of them for the smaller day, make the
+// difference large beside the noise of two processes on a busy machine.
 // Draw: CalcScreenData plus DrawGraph of the 3,000-record day on screen (scale 1) against
 // a 600-dpi page (the page's pixel scale 600/96).
 //
@@ -217,6 +217,27 @@ double DrawMs(TAssayGraph& graph, int width, int height, float scale)
     });
 }
 
+// CalcScreenData plus DrawGraph of the loaded day on screen and on a 600-dpi page.
+void DrawBusyDay(TAssayGraph& graph)
+{
+    graph.SelectGraphs(GRAPH_SURVEY);
+    graph.ScaleAuto(GRAPH_SURVEY);
+    const float pageScale = 600.0f / 96.0f;
+    const double screenMs = DrawMs(graph, 800, 300, 1);
+    const double pageMs = DrawMs(graph, int(800 * pageScale), int(300 * pageScale), pageScale);
+    std::printf("CalcScreenData+DrawGraph, survey, 800x300 at scale 1     %8.2f ms\n", screenMs);
+    std::printf("CalcScreenData+DrawGraph, survey, %dx%d at scale %.2f %8.2f ms\n",
+                int(800 * pageScale), int(300 * pageScale), pageScale, pageMs);
+    std::printf("ratio page / screen   %8.2f\n", pageMs / screenMs);
+
+    graph.SelectGraphs(GRAPH_SURVEY | GRAPH_DOSE | GRAPH_K | GRAPH_U | GRAPH_TH);
+    const double allScreenMs = DrawMs(graph, 800, 300, 1);
+    const double allPageMs =
+        DrawMs(graph, int(800 * pageScale), int(300 * pageScale), pageScale);
+    std::printf("all five quantities: scale 1 %8.2f ms, 600 dpi %8.2f ms, ratio %.2f\n",
+                allScreenMs, allPageMs, allPageMs / allScreenMs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -240,26 +261,10 @@ int main(int argc, char** argv)
     std::printf("%d rounds of: the load; isql-fb running the queries once; isql-fb running"
                 " them many times.\nMedians, with each figure's range over the rounds.\n",
                 kRuns);
-    MeasureLoad(server, graph, 30000);
-    // The busy day last, so that the drawing below shows it.
+    // The drawing shows the busy day, while it is loaded.
     MeasureLoad(server, graph, 3000);
-
-    graph.SelectGraphs(GRAPH_SURVEY);
-    graph.ScaleAuto(GRAPH_SURVEY);
-    const float pageScale = 600.0f / 96.0f;
-    const double screenMs = DrawMs(graph, 800, 300, 1);
-    const double pageMs = DrawMs(graph, int(800 * pageScale), int(300 * pageScale), pageScale);
-    std::printf("CalcScreenData+DrawGraph, survey, 800x300 at scale 1     %8.2f ms\n", screenMs);
-    std::printf("CalcScreenData+DrawGraph, survey, %dx%d at scale %.2f %8.2f ms\n",
-                int(800 * pageScale), int(300 * pageScale), pageScale, pageMs);
-    std::printf("ratio page / screen   %8.2f\n", pageMs / screenMs);
-
-    graph.SelectGraphs(GRAPH_SURVEY | GRAPH_DOSE | GRAPH_K | GRAPH_U | GRAPH_TH);
-    const double allScreenMs = DrawMs(graph, 800, 300, 1);
-    const double allPageMs =
-        DrawMs(graph, int(800 * pageScale), int(300 * pageScale), pageScale);
-    std::printf("all five quantities: scale 1 %8.2f ms, 600 dpi %8.2f ms, ratio %.2f\n",
-                allScreenMs, allPageMs, allPageMs / allScreenMs);
+    DrawBusyDay(graph);
+    MeasureLoad(server, graph, 30000);
 
     DB.DisconnectDatabase();
     return 0;

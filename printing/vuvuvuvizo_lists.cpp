@@ -30,6 +30,28 @@ std::optional<wxString> RowSerial(const wxComboBox* combo, int row)
     return data->GetData();
 }
 
+// The list shows one line a row, and a note's line breaks and tabs would spill over the
+// rows below: there they show as blanks. A CR LF pair is one line break, so one blank.
+wxString OneLineText(const wxString& text)
+{
+    wxString line;
+    line.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '\r') {
+            const wxString::const_iterator next = it + 1;
+            if (next != text.end() && *next == '\n')
+                it = next;
+            line += ' ';
+        } else if (c == '\n' || c == '\t') {
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 wxString DeviceRowText(const wxString& serial)
@@ -140,7 +162,7 @@ void quorvan_printDialog::ChangeSelection()
             st->Get(2, when);
             st->Get(3, note);
             const long row = MeasList->InsertItem(n, qvdb::WallClockTime(when));
-            MeasList->SetItem(row, 1, std2wx(note, &wxConvUTF8));
+            MeasList->SetItem(row, 1, OneLineText(std2wx(note, &wxConvUTF8)));
             MeasList->SetItemData(row, id);
         }
         if (MeasList->GetItemCount() > 0)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -514,6 +515,41 @@ TEST_F(PrintDialog, TheListHoldsTheNotedMeasurementsOfTheChosenDayFromMidnightTo
         EXPECT_EQ(ListedIds(), d.ids);
         EXPECT_EQ(dialog->PrintButton->IsEnabled(), !d.ids.empty());
     }
+}
+
+// The list shows one line a row: a note's line breaks and tabs show there as blanks, one
+// for each line break (a CR LF pair is one), while the report gets the note as stored.
+TEST_F(PrintDialog, LineBreaksAndTabsOfANoteShowAsBlanksInTheListOnly)
+{
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {
+        {"Pit 3\r\nwall\tnorth", "Pit 3 wall north"},
+        {"LF\nalone", "LF alone"},
+        {"CR\ralone", "CR alone"},
+        {"two\r\n\r\nbreaks", "two  breaks"},
+        {"LF then CR\n\ris two", "LF then CR  is two"},
+        {"\r\nat both ends\n", " at both ends "},
+        {"\xC5\xA0tola\t\xC4\x8D\xC3\xADslo 2", "\xC5\xA0tola \xC4\x8D\xC3\xADslo 2"},
+    };
+    Connect(qvtest::NewSampleDatabase("printdlg_breaks", [&](qvsample::SampleDatabase& db) {
+        int minute = 0;
+        for (const auto& c : cases)
+            db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, minute++, 0), 1,
+                                  std::string(c.stored)));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    const std::vector<ListRow> rows = ListRows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].note, wxString::FromUTF8(cases[i].listed)) << "row " << i;
+
+    const std::vector<PrintedReport> reports = PrintRow(0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].page.Find(wxString::FromUTF8(cases[0].stored)), wxNOT_FOUND)
+        << reports[0].page;
 }
 
 TEST_F(PrintDialog, ADisplayFieldThatIsNotAListedPlainNameGivesAnEmptyList)

@@ -134,8 +134,14 @@ TEST_F(ArrayTest, MisuseIsRefused)
     EXPECT_NE(LogicMessageOf([&] { array->ElementCount(); }), "");  // not described
     EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, buffer, 30); }), "");
     EXPECT_THROW(array->Describe("R", "NO_SUCH_COLUMN"), IBPP::SQLException);
+    // The engine copies the names into fields of 32 bytes: longer ones never reach it.
+    EXPECT_NE(LogicMessageOf([&] { array->Describe(std::string(32, 'R'), "SAMPLES"); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("R", std::string(32, 'S')); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("", "SAMPLES"); }), "");
     array->Describe("R", "SAMPLES");
     EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, buffer, 30); }), "");  // unbound
+    EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, nullptr, 30); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->WriteFrom(IBPP::adInt32, nullptr, 30); }), "");
 
     // A statement writes only an array that holds a value, into an array column only.
     IBPP::Statement st = IBPP::StatementFactory(db_, tr_, "INSERT INTO R (ID, SAMPLES) VALUES (?, ?)");
@@ -146,6 +152,15 @@ TEST_F(ArrayTest, MisuseIsRefused)
 
     IBPP::Statement select = IBPP::StatementFactory(db_, tr_, "SELECT ID FROM R");
     select->Execute();
+
+    // Without a started transaction, or an attachment, nothing reaches the engine.
+    tr_->Commit();
+    EXPECT_NE(LogicMessageOf([&] { array->WriteFrom(IBPP::adInt32, buffer, 30); })
+                  .find("not started"),
+              std::string::npos);
+    db_->Disconnect();
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("R", "SAMPLES"); }).find("not attached"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -409,6 +409,17 @@ TEST_F(ValueAxis, FullScaleFiveTicksOnlyItsEnds)
     EXPECT_EQ(InkedRows(image, 99 - 5, 50, 450), (std::set<int>{50, 450}));
 }
 
+// List entry 1 (the 2) is never a major step: on a plot 420 high, ticks every 2 of full
+// scale 10 would lie 84 units apart, yet the majors stay every 5, and so do the mediums
+// (2 does not divide 5, and entry 0, the 1, is never a medium step).
+TEST_F(ValueAxis, FullScaleTenOnATallPlotHasMajorsEveryFiveNotEveryTwo)
+{
+    SetPlot(g, 100, 50, 200, 420);
+    const wxImage& image = Draw(0, 3);
+    EXPECT_EQ(InkedRows(image, 99 - 12, 50, 470), (std::set<int>{50, 260, 470}));
+    EXPECT_EQ(InkedRows(image, 99 - 5, 50, 470), (std::set<int>{50, 260, 470}));
+}
+
 TEST_F(ValueAxis, LabelAboveAndUnitBesideTheAxis)
 {
     const wxImage& image = Draw(0, 7);

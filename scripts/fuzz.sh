@@ -84,7 +84,7 @@ for harness in "${harnesses[@]}"; do
   elif [ -n "$input" ]; then
     failed=1
     # The sanitizer's or the fuzzer's own account of what happened, up to the input.
-    grep -m 1 -E '^==[0-9]+==|^SUMMARY|ERROR: libFuzzer|assertion failed' "$log" >&2 || true
+    grep -E "^the toolkit's assertion failed|ERROR: |^SUMMARY: " "$log" | head -n 3 >&2 || true
     summary+=("$harness: FINDING, input kept in $input; $(figures "$log")")
   else
     failed=1

@@ -11,13 +11,16 @@
 //   bit 1        the entries are stored rather than deflated
 //   bit 2        the measurement has no row (its tokens stay as written)
 //
-// The database is a sample made by the host's sample builder at start-up and opened through
-// the embedded engine (scripts/fuzz.sh gives it a lock folder of its own).
+// Archives with two entries of one name are left out (see HasRepeatedNames). The database is
+// a sample made by the host's sample builder at start-up and opened through the embedded
+// engine (scripts/fuzz.sh gives it a lock folder of its own).
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -133,6 +136,21 @@ void WriteRawArchive(std::string_view bytes)
     file.Close();
 }
 
+// Whether two entries of the archive share a name as the toolkit's archive file system keys
+// them. Its catalogue of such an archive leaks (wxWidgets 3.2 frees one entry a name): every
+// such input would end the fuzzing at that one known leak of the toolkit's.
+bool HasRepeatedNames()
+{
+    wxFFileInputStream file(archive);
+    wxZipInputStream zip(file);
+    std::set<wxString> names;
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+         entry.reset(zip.GetNextEntry()))
+        if (!names.insert(entry->GetName(wxPATH_UNIX)).second)
+            return true;
+    return false;
+}
+
 // The work folders of the runs: left by each run, removed before the next.
 void EmptyTemporaryFolder()
 {
@@ -193,6 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WriteRawArchive(rest);
     else
         WriteTemplate(rest, flags & 2);
+    if (HasRepeatedNames())
+        return -1;   // not kept in the corpus
 
     // As the print dialog makes it: a new report window for each run.
     auto* report = new TQvReportFrame(nullptr, wxT("Report"), wxDefaultPosition,

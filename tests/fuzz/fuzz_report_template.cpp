@@ -14,7 +14,7 @@
 // Archives with two entries of one name are left out (see HasRepeatedNames). The database is
 // a sample made by the host's sample builder at start-up and opened through the embedded
 // engine (scripts/fuzz.sh gives it a lock folder of its own).
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +45,8 @@ namespace {
 
 const std::string_view kEntryMark = "\n#entry ";
 
-// The sample's first measurement, of instrument 12345678 on 11 June 2024, and the span of
-// its survey walk that morning (09:00 to 09:45).
+// The sample's first measurement (instrument 12345678, 11 June 2024), and the span of that
+// instrument's survey walk that morning (09:00 to 09:45), whose graph the page shows.
 const int kMeasurement = 1;
 const int kMissingMeasurement = 999999;
 const int kStart = 9 * 3600;

@@ -1,0 +1,32 @@
+#include "printing/qvprint_printing.h"
+
+#include <memory>
+
+void TQvReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
+                                    int* selPageTo)
+{
+    wxHtmlPrintout::GetPageInfo(minPage, maxPage, selPageFrom, selPageTo);
+    // Not laid out yet: no selection, which the print dialog takes for every page.
+    if (*selPageTo < *selPageFrom) {
+        *selPageFrom = 0;
+        *selPageTo = 0;
+    }
+}
+
+bool TQvReportPrinting::PrintPage(const wxString& text, const wxString& location)
+{
+    const std::unique_ptr<wxHtmlPrintout> printout(CreatePrintout());
+    // Given as text, the page is not decoded again by the toolkit, which would take a page
+    // that declares no character set for Latin-1 and believe any that it declares.
+    printout->SetHtmlText(text, location, false);
+    return DoPrint(printout.get());
+}
+
+wxHtmlPrintout* TQvReportPrinting::CreatePrintout()
+{
+    // The report sets no fonts, headers or footers on its printing: the printout starts
+    // with the same toolkit defaults. The margins are the page setup's.
+    auto* printout = new TQvReportPrintout(GetName());
+    printout->SetMargins(*GetPageSetupData());
+    return printout;
+}

@@ -2,15 +2,23 @@
 
 #include <memory>
 
+void TQvReportPrintout::OnPreparePrinting()
+{
+    wxHtmlPrintout::OnPreparePrinting();
+    prepared_ = true;
+}
+
 void TQvReportPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom,
                                     int* selPageTo)
 {
     wxHtmlPrintout::GetPageInfo(minPage, maxPage, selPageFrom, selPageTo);
-    // Not laid out yet: no selection, which the print dialog takes for every page.
-    if (*selPageTo < *selPageFrom) {
-        *selPageFrom = 0;
-        *selPageTo = 0;
-    }
+    if (*selPageTo >= *selPageFrom)
+        return;   // laid out: its sheets
+    // No selection, which the print dialog takes for every page.
+    *selPageFrom = 0;
+    *selPageTo = 0;
+    if (prepared_)
+        *maxPage = *minPage;
 }
 
 bool TQvReportPrinting::PrintPage(const wxString& text, const wxString& location)

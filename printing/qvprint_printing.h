@@ -8,11 +8,18 @@
 // The printout of the report page. Until it is laid out on the paper chosen in the print
 // dialog it cannot tell how many sheets it fills; it then claims no range of pages, which
 // leaves the print dialog at all pages (the toolkit's own printout claims page 1 then).
+// A page that the user declined to print, when the toolkit asked about one wider than the
+// sheet, is not laid out at all: it then claims one sheet, where the toolkit's printout
+// claims more than GTK's print job would ever finish.
 class TQvReportPrintout : public wxHtmlPrintout {
 public:
     explicit TQvReportPrintout(const wxString& title) : wxHtmlPrintout(title) {}
 
+    void OnPreparePrinting() override;
     void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override;
+
+private:
+    bool prepared_ = false;
 };
 
 class TQvReportPrinting : public wxHtmlEasyPrinting {

@@ -29,7 +29,8 @@ namespace reporttest {
 
 // Every modal window that opens while it lives. Message boxes are let through for real
 // as long as `realMessageBoxes` allows (a test answers them through GTK), any further one
-// is answered at once so that a broken run cannot wait for a key nobody presses. The report
+// is answered at once, with `answer`, so that a broken run cannot wait for a key nobody
+// presses. The report
 // window is shown for real only with `showReport`; otherwise `onReport` runs in its place,
 // inside the run, while the page and the graph are there.
 class ModalRecorder : public wxModalDialogHook {
@@ -42,6 +43,7 @@ public:
     std::vector<Box> boxes;
     int reportShown = 0;
     int realMessageBoxes = 0;
+    int answer = wxID_OK;
     bool showReport = false;
     std::function<void(TQvReportFrame&)> onReport;
 
@@ -57,7 +59,7 @@ protected:
                 realMessageBoxes--;
                 return wxID_NONE;
             }
-            return wxID_OK;
+            return answer;
         }
         if (auto* report = dynamic_cast<TQvReportFrame*>(dialog)) {
             reportShown++;

@@ -45,10 +45,12 @@ struct Outcome {
     int sheets = 0;                   // sheets printed
 };
 
-Outcome RunInMode(const std::string& archive, bool preview)
+// Message boxes (the toolkit's own among them) are answered with `answer`.
+Outcome RunInMode(const std::string& archive, bool preview, int answer = wxID_OK)
 {
     TQvReportFrame report(nullptr, wxT("Report"), wxDefaultPosition, wxSize(320, 440));
     ModalRecorder recorder;
+    recorder.answer = answer;
     Outcome outcome;
     if (preview) {
         recorder.onReport = [&](TQvReportFrame& shown) {
@@ -320,6 +322,32 @@ TEST_F(ReportView, APageOfSeveralSheetsPrintsEverySheet)
             missing.push_back(i);
     EXPECT_TRUE(missing.empty()) << missing.size() << " lines missing, the first line "
                                  << missing.front();
+}
+
+TEST_F(ReportView, APageWiderThanTheSheetIsPrintedOnlyWhenTheUserAgrees)
+{
+    // The toolkit asks whether to print a page that a sheet cannot hold across; declined,
+    // the page is not laid out into sheets at all.
+    std::string page = "<html><body><table width=\"3000\" border=\"1\"><tr><td>";
+    for (int i = 1; i <= 60; i++)
+        page += "<p>Wide line " + std::to_string(i) + " of $(SERIAL)</p>";
+    page += "</td></tr></table></body></html>\n";
+    const std::string archive = ArchiveOf({{"template.html", page}});
+    for (int answer : {wxID_OK, wxID_CANCEL}) {
+        SCOPED_TRACE(answer == wxID_OK ? "printed nevertheless" : "declined");
+        TempFolder tmp;
+        const Outcome seen = RunInMode(archive, false, answer);
+        EXPECT_EQ(seen.messages, 1u);
+        EXPECT_EQ(seen.dialogs, (std::vector<std::string>{"page setup", "print"}));
+        if (answer == wxID_OK) {
+            EXPECT_GE(seen.sheets, 2);
+            EXPECT_NE(seen.text.find("Wide line 60 of 12345678"), std::string::npos);
+        } else {
+            // At most the one empty sheet that GTK's job makes of no page.
+            EXPECT_LE(seen.sheets, 1);
+            EXPECT_EQ(seen.text.find("Wide line"), std::string::npos);
+        }
+    }
 }
 
 // The toolkit's own printing and the report's, with their printouts in reach.

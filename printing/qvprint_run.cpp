@@ -5,6 +5,7 @@
 #include <exception>
 
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -38,14 +39,17 @@ void ShowRunError(wxWindow* parent, const wxString& text)
     wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, parent);
 }
 
-// The page file's text, read as the UTF-8 that the run wrote; false when the file cannot
-// be read whole or is no UTF-8 text.
+// The page file's text, read as the UTF-8 that the run wrote; false when it is no regular
+// file of at most the largest filled page, cannot be read whole or is no UTF-8 text.
 bool ReadPage(const wxString& fileName, wxString* text)
 {
+    if (!wxFileName::Exists(fileName, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW))
+        return false;
     wxLogNull quiet;
     wxFile file(fileName);
     const wxFileOffset length = file.IsOpened() ? file.Length() : wxInvalidOffset;
-    if (length == wxInvalidOffset)
+    // Four bytes at most to a character, and the line end that the run adds.
+    if (length == wxInvalidOffset || length > wxFileOffset(4 * kLargestFilledPage + 2))
         return false;
     const size_t size = static_cast<size_t>(length);
     wxMemoryBuffer bytes(size);

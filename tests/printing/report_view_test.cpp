@@ -5,6 +5,7 @@
 // it opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -289,7 +290,8 @@ TEST_F(ReportView, ClicksOnLinksAndImageMapAreasLeaveTheShownPreviewOnTheProtoco
 TEST_F(ReportView, PicturesShowFromAWorkFolderOfAnyName)
 {
     const std::string archive = SampleArchive();
-    for (const std::string stem : {"tmp:colon", "tmp #hash", "tmp 100%", "tmp:#1 100%25"}) {
+    for (const std::string stem :
+         {"tmp:colon", "tmp #hash", "tmp 100%", "tmp:#1 100%25", "tmp \xC5\xBElut\xC3\xBD"}) {
         for (bool preview : {true, false}) {
             SCOPED_TRACE("temporary folder \"" + stem + "\", " + ModeName(preview));
             TempFolder tmp(NewFolder(stem));
@@ -346,6 +348,31 @@ TEST_F(ReportView, APageWiderThanTheSheetIsPrintedOnlyWhenTheUserAgrees)
             // At most the one empty sheet that GTK's job makes of no page.
             EXPECT_LE(seen.sheets, 1);
             EXPECT_EQ(seen.text.find("Wide line"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(ReportView, APageFileThatCannotBeReadIsNeitherShownNorPrinted)
+{
+    // A folder, or a file larger than any filled page, are not read at all.
+    const std::string folder = NewFolder("pages");
+    std::filesystem::create_directory(folder + "folder.html");
+    qvtest::WriteFile(folder + "huge.html", "");
+    std::filesystem::resize_file(folder + "huge.html", size_t(64) << 20);
+    for (const std::string& name : {std::string("missing.html"), std::string("folder.html"),
+                                    std::string("huge.html")}) {
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(name + ", " + ModeName(preview));
+            TQvReportFrame report(nullptr, wxT("Report"), wxDefaultPosition, wxSize(320, 440));
+            ModalRecorder recorder;
+            PrintingDialogsAnswerer answerer;
+            qvtest::LogCapture log;
+            report.DoPrint(Wx(folder + name), preview);
+            EXPECT_EQ(recorder.reportShown, 0);
+            EXPECT_TRUE(answerer.seen.empty());
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].level, wxLOG_Error);
+            EXPECT_TRUE(log.lines[0].text.Contains(Wx(folder + name)));
         }
     }
 }

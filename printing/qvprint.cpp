@@ -17,7 +17,7 @@ TQvReportFrame::TQvReportFrame(wxWindow* parent, const wxString& title, const wx
 {
     // As the dialog's only child the view fills its client area.
     HtmlWindow = new TQvReportView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
+                                   wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
     // The name is the title of the toolkit's printing dialogs and of the print job.
     Printing = new TQvReportPrinting(_("Report"), this);
     HtmlWindow->SetFonts(wxT("helvetica"), wxT("helvetica"), nullptr);

@@ -38,7 +38,8 @@ public:
     bool FindTokenCol(IBPP::Ptr<IBPP::IStatement> record, wxString name, wxString* value);
     bool SaveReport(wxString fileName);
 
-    // The toolkit's HTML window and HTML printing, kept on the report page.
+    // The page's view in the preview and its printing: the toolkit's HTML window and HTML
+    // printing, kept to the report's own page.
     TQvReportView* HtmlWindow;
     TQvReportPrinting* Printing;
     wxString TemplateText;

@@ -17,7 +17,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "graphs/assaygraph.h"
 #include "host/sample_template.h"
 #include "plugin/globals.h"
 #include "printing/qvprint_location.h"
@@ -129,6 +128,7 @@ TEST_F(ReportView, ThePageIsReadAsUtf8WhateverCharacterSetItDeclares)
             TempFolder tmp;
             const Outcome seen = RunInMode(archive, preview);
             EXPECT_EQ(seen.messages, 0u);
+            EXPECT_EQ(seen.previews, preview ? 1 : 0);
             EXPECT_NE(seen.text.find(text), std::string::npos) << seen.text;
             EXPECT_NE(seen.text.find(kFullOperator), std::string::npos) << seen.text;
         }

@@ -2,8 +2,6 @@
 // it is shown, maximised, only as the preview of a report run.
 #include "printing/qvprint.h"
 
-#include <wx/html/htmlwin.h>
-#include <wx/html/htmprint.h>
 #include <wx/intl.h>
 
 #include "graphs/assaygraph.h"
@@ -18,10 +16,10 @@ TQvReportFrame::TQvReportFrame(wxWindow* parent, const wxString& title, const wx
       Printing(nullptr)
 {
     // As the dialog's only child the view fills its client area.
-    HtmlWindow = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
+    HtmlWindow = new TQvReportView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxHW_SCROLLBAR_AUTO, wxT("htmlWindow"));
     // The name is the title of the toolkit's printing dialogs and of the print job.
-    Printing = new wxHtmlEasyPrinting(_("Report"), this);
+    Printing = new TQvReportPrinting(_("Report"), this);
     HtmlWindow->SetFonts(wxT("helvetica"), wxT("helvetica"), nullptr);
     // Millimetres: no side margins, 5 mm at the top and at the bottom.
     wxPageSetupDialogData* pageSetup = Printing->GetPageSetupData();

@@ -9,10 +9,10 @@
 #include <wx/string.h>
 
 #include "ibpp/ibpp.h"
+#include "printing/qvprint_printing.h"
+#include "printing/qvprint_view.h"
 
 class TAssayGraph;
-class wxHtmlEasyPrinting;
-class wxHtmlWindow;
 
 // The graph of the report run in progress, drawn by the page's graph tag; null outside a run.
 extern TAssayGraph* AssayGraph;
@@ -38,8 +38,10 @@ public:
     bool FindTokenCol(IBPP::Ptr<IBPP::IStatement> record, wxString name, wxString* value);
     bool SaveReport(wxString fileName);
 
-    wxHtmlWindow* HtmlWindow;
-    wxHtmlEasyPrinting* Printing;
+    // The page's view in the preview and its printing: the toolkit's HTML window and HTML
+    // printing, kept to the report's own page.
+    TQvReportView* HtmlWindow;
+    TQvReportPrinting* Printing;
     wxString TemplateText;
     wxString ReportText;
 

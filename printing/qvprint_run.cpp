@@ -4,8 +4,8 @@
 
 #include <exception>
 
-#include <wx/html/htmlwin.h>
-#include <wx/html/htmprint.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -13,6 +13,7 @@
 #include "database/database_action.h"
 #include "graphs/assaygraph.h"
 #include "printing/qvprint_limits.h"
+#include "printing/qvprint_location.h"
 #include "printing/qvprint_workfolder.h"
 
 namespace {
@@ -36,6 +37,27 @@ public:
 void ShowRunError(wxWindow* parent, const wxString& text)
 {
     wxMessageBox(text, _("Error"), wxOK | wxICON_ERROR, parent);
+}
+
+// The page file's text, read as the UTF-8 that the run wrote; false when it is no regular
+// file of at most the largest filled page, cannot be read whole or is no UTF-8 text.
+bool ReadPage(const wxString& fileName, wxString* text)
+{
+    if (!wxFileName::Exists(fileName, wxFILE_EXISTS_REGULAR | wxFILE_EXISTS_NO_FOLLOW))
+        return false;
+    wxLogNull quiet;
+    wxFile file(fileName);
+    const wxFileOffset length = file.IsOpened() ? file.Length() : wxInvalidOffset;
+    // Four bytes at most to a character, and the line end that the run adds.
+    if (length == wxInvalidOffset || length > wxFileOffset(4 * kLargestFilledPage + 2))
+        return false;
+    const size_t size = static_cast<size_t>(length);
+    wxMemoryBuffer bytes(size);
+    if (file.Read(bytes.GetWriteBuf(size), size) != static_cast<ssize_t>(size))
+        return false;
+    bytes.UngetWriteBuf(size);
+    *text = wxString(static_cast<const char*>(bytes.GetData()), wxConvUTF8, size);
+    return size == 0 || !text->empty();
 }
 
 }  // namespace
@@ -124,11 +146,21 @@ void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond
 
 void TQvReportFrame::DoPrint(wxString fileName, bool preview)
 {
+    // The page is handed over as text, in the UTF-8 it was written in, whatever character
+    // set it declares; its location is the file's own, as a location of the toolkit's file
+    // system, so that its pictures are found beside it in a folder of any name.
+    wxString page;
+    if (!ReadPage(fileName, &page)) {
+        wxLogError(wxT("%s"), wxString::Format(_("The report page could not be read from %s."),
+                                               fileName));
+        return;
+    }
+    const wxString location = FileLocation(fileName);
     if (preview) {
-        HtmlWindow->LoadPage(fileName);
+        HtmlWindow->ShowPage(page, location);
         ShowModal();
     } else {
         Printing->PageSetup();
-        Printing->PrintFile(fileName);
+        Printing->PrintPage(page, location);
     }
 }

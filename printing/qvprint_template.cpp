@@ -17,6 +17,7 @@
 #include <wx/wfstream.h>
 
 #include "printing/qvprint_limits.h"
+#include "printing/qvprint_location.h"
 #include "printing/qvprint_values.h"
 
 namespace {
@@ -55,18 +56,6 @@ void AddArchiveHandlerOnce()
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
         added = true;
     }
-}
-
-// The archive's path as a location of the file system: in its URL form, which escapes "#"
-// and "%"; a ":" is escaped too, for the file system takes the last one of a location for
-// the end of its protocol.
-wxString ArchiveLocation(const wxString& path)
-{
-    const wxString url = wxFileSystem::FileNameToURL(wxFileName(path));
-    const wxString protocol = wxT("file:");
-    wxString rest = url.Mid(protocol.length());
-    rest.Replace(wxT(":"), wxT("%3A"));
-    return protocol + rest;
 }
 
 enum CopyResult { EntryCopied, EntryTooBig, EntryDamaged };
@@ -113,7 +102,7 @@ bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
     // A missing or broken archive is the run's to report, in its own words.
     wxLogNull quiet;
     wxFileSystem fs;
-    const wxString location = ArchiveLocation(archive);
+    const wxString location = FileLocation(archive);
     size_t budget = kLargestUnpackedTemplate;
     bool opened = false;
     for (wxString entryLocation = fs.FindFirst(location + wxT("#zip:*.*"), 0);

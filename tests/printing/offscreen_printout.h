@@ -14,14 +14,17 @@
 namespace qvtest {
 
 // Prints what `printout` holds (SetHtmlText or SetHtmlFile) on A4 pages of `ppi` with the
-// report window's margins (5 mm at the top and the bottom, none at the sides) and hands
-// each page to onPage. Returns the number of pages.
+// report window's margins (5 mm at the top and the bottom, none at the sides), or with the
+// printout's own when `ownMargins`, and hands each page to onPage. Returns the number of
+// pages.
 inline int PrintPagesOffscreen(wxHtmlPrintout& printout, int ppi,
-                               const std::function<void(int page, const wxImage& image)>& onPage)
+                               const std::function<void(int page, const wxImage& image)>& onPage,
+                               bool ownMargins = false)
 {
     const int width = static_cast<int>(210 / 25.4 * ppi + 0.5);
     const int height = static_cast<int>(297 / 25.4 * ppi + 0.5);
-    printout.SetMargins(5, 5, 0, 0);
+    if (!ownMargins)
+        printout.SetMargins(5, 5, 0, 0);
 
     wxBitmap bitmap(width, height, 24);
     wxMemoryDC dc(bitmap);

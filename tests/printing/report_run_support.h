@@ -4,6 +4,7 @@
 #ifndef QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
 #define QV_TESTS_PRINTING_REPORT_RUN_SUPPORT_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,12 @@
 
 #include <unistd.h>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
@@ -123,6 +129,43 @@ private:
     std::string previous_;
     bool hadPrevious_ = false;
 };
+
+// The pixels of `image` inside `area` that have the colour of the sample logo's face, the
+// dark blue disc that fills most of its 96 x 96 pixels (about 4,500 of them at scale 1);
+// the toolkit's 16 x 16 mark for a picture it could not load has none. The page's title
+// has that colour too: `area` must hold the logo's table cell alone.
+inline long SampleLogoPixels(const wxImage& image, const wxRect& area)
+{
+    const wxRect inside = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    long count = 0;
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); y++)
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); x++)
+            count += std::abs(image.GetRed(x, y) - 31) < 24 &&
+                     std::abs(image.GetGreen(x, y) - 78) < 24 &&
+                     std::abs(image.GetBlue(x, y) - 121) < 24 ? 1 : 0;
+    return count;
+}
+
+// The page that an HTML window holds, drawn whole onto a white bitmap as the window would
+// draw it (at most its first `maxHeight` pixels).
+inline wxImage DrawnPage(wxHtmlWindow& window, int maxHeight = 2000)
+{
+    wxHtmlContainerCell* cell = window.GetInternalRepresentation();
+    if (cell == nullptr || cell->GetWidth() <= 0 || cell->GetHeight() <= 0)
+        return wxImage();
+    const int height = std::min(cell->GetHeight(), maxHeight);
+    wxBitmap bitmap(cell->GetWidth(), height, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        wxHtmlRenderingInfo info;
+        wxDefaultHtmlRenderingStyle style;
+        info.SetStyle(&style);
+        cell->Draw(dc, 0, 0, 0, height, info);
+    }
+    return bitmap.ConvertToImage();
+}
 
 }  // namespace reporttest
 

@@ -33,6 +33,7 @@
 #include "plugin/globals.h"
 #include "printing/qvprint_limits.h"
 #include "tests/printing/offscreen_printout.h"
+#include "tests/printing/printing_dialogs.h"
 #include "tests/printing/report_run_support.h"
 #include "tests/support/client_database.h"
 #include "tests/support/files.h"
@@ -83,7 +84,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
 {
     // A temporary folder whose path means something else as a location of the toolkit's
     // file system.
-    TempFolder tmp(NewFolder("tmp #1 100%"));
+    TempFolder tmp(NewFolder("tmp:#1 100%25"));
     ModalRecorder recorder;
     recorder.showReport = true;
 
@@ -92,6 +93,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
         wxSize size;
         wxRect area;
         wxString text;
+        long logo = 0;   // pixels of the logo's face
         bool graph = false;
         bool timedOut = false;
     } seen;
@@ -111,6 +113,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
             seen.size = frame.GetSize();
             seen.area = wxDisplay(&frame).GetClientArea();
             seen.text = frame.HtmlWindow->ToText();
+            seen.logo = SampleLogoPixels(DrawnPage(*frame.HtmlWindow), wxRect(0, 0, 130, 150));
             seen.graph = AssayGraph != nullptr && AssayGraph->Serial == Wx(kFullSerial) &&
                          AssayGraph->SelectedGraphs == GRAPH_SURVEY;
             std::system("import -window root " QV_TEST_OUTPUT_DIR "/report-preview.png");
@@ -132,6 +135,7 @@ TEST_F(ReportRun, PreviewShowsTheFilledPageMaximisedUntilClosed)
     EXPECT_GE(seen.size.x * 10, seen.area.width * 9);
     EXPECT_GE(seen.size.y * 10, seen.area.height * 9);
     EXPECT_TRUE(seen.graph) << "the run's graph was not published while the page was shown";
+    EXPECT_GT(seen.logo, 2000) << "the logo beside the page was not shown";
     const std::string text = Utf8(seen.text);
     for (const std::string& value : {std::string("Measurement protocol"), std::string("12345678"),
                                      std::string(kFullOperator), std::string("2.50"),
@@ -361,61 +365,9 @@ TEST_F(ReportRun, APageThatCannotBeWrittenIsNeitherShownNorPrinted)
     EXPECT_TRUE(logged);
 }
 
-// Answers GTK's page setup dialog with Apply and its print dialog with Print, as soon as
-// the print dialog has a printer selected; records the order in which they came.
-class PrintingDialogsAnswerer {
-public:
-    PrintingDialogsAnswerer() : source_(g_timeout_add(100, &PrintingDialogsAnswerer::Poll, this)) {}
-    ~PrintingDialogsAnswerer() { g_source_remove(source_); }
-    PrintingDialogsAnswerer(const PrintingDialogsAnswerer&) = delete;
-    PrintingDialogsAnswerer& operator=(const PrintingDialogsAnswerer&) = delete;
-
-    std::vector<std::string> seen;   // "page setup", "print"
-
-private:
-    static gboolean Poll(gpointer data)
-    {
-        auto* self = static_cast<PrintingDialogsAnswerer*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* item = windows; item != nullptr; item = item->next) {
-            GtkWidget* window = GTK_WIDGET(item->data);
-            if (!gtk_widget_get_visible(window))
-                continue;
-            if (GTK_IS_PAGE_SETUP_UNIX_DIALOG(window)) {
-                self->Answer("page setup", window);
-            } else if (GTK_IS_PRINT_UNIX_DIALOG(window) &&
-                       gtk_print_unix_dialog_get_selected_printer(
-                           GTK_PRINT_UNIX_DIALOG(window)) != nullptr) {
-                self->Answer("print", window);
-            }
-        }
-        g_list_free(windows);
-        return G_SOURCE_CONTINUE;
-    }
-    void Answer(const std::string& name, GtkWidget* dialog)
-    {
-        if (seen.empty() || seen.back() != name)
-            seen.push_back(name);
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-    }
-
-    guint source_ = 0;
-};
-
-// The process's working folder moved to a new folder while it lives: GTK's "Print to File"
-// writes output.pdf there.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& path) : previous_(wxGetCwd()) { wxSetWorkingDirectory(Wx(path)); }
-    ~WorkingFolder() { wxSetWorkingDirectory(previous_); }
-
-private:
-    wxString previous_;
-};
-
 TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
 {
-    TempFolder tmp(NewFolder("tmp #1 100%"));
+    TempFolder tmp(NewFolder("tmp:#1 100%25"));
     const std::string out = NewFolder("printed");
     WorkingFolder cwd(out);
     ModalRecorder recorder;
@@ -430,14 +382,17 @@ TEST_F(ReportRun, PrintingGoesThroughPageSetupAndThePrintDialogToTheFile)
     EXPECT_EQ(answerer.seen, (std::vector<std::string>{"page setup", "print"}));
     EXPECT_EQ(AssayGraph, nullptr);
     ASSERT_TRUE(FileExists(out + "output.pdf"));
-    const std::string textFile = out + "output.txt";
-    ASSERT_EQ(std::system(("pdftotext -layout " + out + "output.pdf " + textFile).c_str()), 0);
-    const std::string text = ReadFile(textFile);
+    const std::string text = PdfText(out + "output.pdf");
     for (const std::string& value : {std::string("Measurement protocol"), std::string("12345678"),
                                      std::string(kFullOperator), std::string("Outcrop granite boulder")})
         EXPECT_NE(text.find(value), std::string::npos) << value << " not in:\n" << text;
     // The graph's time axis: minute labels of the span 09:00 to 09:45.
     EXPECT_NE(text.find("40"), std::string::npos);
+    // The logo, found beside the page in the work folder: its cell at the top left of the
+    // sheet holds its blue face, not the toolkit's mark for a missing picture.
+    const wxImage sheet = PdfFirstPage(out + "output.pdf", 96);
+    ASSERT_TRUE(sheet.IsOk());
+    EXPECT_GT(SampleLogoPixels(sheet, wxRect(0, 0, 130, 170)), 2000);
     std::system(("pdftoppm -png -r 60 -singlefile " + out + "output.pdf " QV_TEST_OUTPUT_DIR
                  "/report-printed").c_str());
 }

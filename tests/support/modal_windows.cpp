@@ -54,7 +54,7 @@ int ModalWindows::Enter(wxDialog* dialog)
             realOpen_.push_back({dialog, boxes.size() - 1});
             return wxID_NONE;
         }
-        return wxID_OK;
+        return answer;
     }
     const int code = onOpen ? onOpen(*dialog) : wxID_NONE;
     if (code == wxID_NONE)

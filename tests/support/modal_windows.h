@@ -43,10 +43,12 @@ public:
     // Every message box, in the order they opened. While `realMessageBoxes` is above 0 a
     // box is shown for real (and the count goes down); once GTK shows it, it is answered
     // with OK as Return would, unless `answerRealBoxes` leaves that to the test's keys. Any
-    // other box is answered with OK at once, so that no run waits for a key nobody presses.
+    // other box is answered at once with `answer`, so that no run waits for a key nobody
+    // presses.
     std::vector<Box> boxes;
     int realMessageBoxes = 0;
     bool answerRealBoxes = true;
+    int answer = wxID_OK;
 
     // Every other modal dialog as it opens, before it is shown: the code it ends with at
     // once, or wxID_NONE to let it run (as when this is not set).

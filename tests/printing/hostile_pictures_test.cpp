@@ -395,8 +395,9 @@ std::string MemoryCase(const std::string& name)
         return PictureTemplate(Place::Template, "logo.png", RedPng(64));
     if (name == "pcx")
         return PictureTemplate(Place::Template, "bomb.pcx", Pcx(20000, 20000));
-    if (name == "icon")
-        return PictureTemplate(Place::Template, "bomb.ico", Icon(1, DibHeader(20000, 40000)));
+    if (name == "icon")   // with its two colours, so that the decoder gets to the pixels
+        return PictureTemplate(Place::Template, "bomb.ico",
+                               Icon(1, DibHeader(20000, 40000) + std::string(8, '\xff')));
     if (name == "tags")
         return PictureTemplate(Place::Template, "a.pcx", Pcx(6000, 6000), 3);
     if (name == "inner")
@@ -439,6 +440,9 @@ Peak RunChild(const std::string& name, const std::string& how, rlim_t cap)
         setrlimit(RLIMIT_AS, &limit);
         setenv("QV_PICTURE_CASE", name.c_str(), 1);
         setenv("QV_PICTURE_HOW", how.c_str(), 1);
+        // The child's own report of its one test is of no interest here.
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
         execl("/proc/self/exe", "hostile_pictures_test",
               "--gtest_filter=HostilePicturesChild.ShowsOneCase", static_cast<char*>(nullptr));
         _exit(127);

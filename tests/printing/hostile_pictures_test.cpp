@@ -395,11 +395,21 @@ std::string MemoryCase(const std::string& name)
         return PictureTemplate(Place::Template, "logo.png", RedPng(64));
     if (name == "pcx")
         return PictureTemplate(Place::Template, "bomb.pcx", Pcx(20000, 20000));
-    if (name == "icon")   // with its two colours, so that the decoder gets to the pixels
+    if (name == "icon") {
+        // 8000 x 8000 with its colours and the bits of the picture and of its mask, so that
+        // the decoder has pixels to decode: 64 million of them under a directory of 16 x 16.
+        const std::string bits(size_t(8000) / 8 * 8000 * 2, '\0');
         return PictureTemplate(Place::Template, "bomb.ico",
-                               Icon(1, DibHeader(20000, 40000) + std::string(8, '\xff')));
+                               Icon(1, DibHeader(8000, 16000) + std::string(8, '\xff') + bits));
+    }
     if (name == "tags")
         return PictureTemplate(Place::Template, "a.pcx", Pcx(6000, 6000), 3);
+    if (name == "background") {
+        const std::string archive = NewFolder("zip") + "background.zip";
+        WriteZip(archive, {{"bomb.pcx", Pcx(20000, 20000)},
+                           {"template.html", Page("<body background=\"bomb.pcx\"><p>x</p>")}});
+        return archive;
+    }
     if (name == "inner")
         return PictureTemplate(Place::InnerArchive, "bomb.png", BlackPng(kBombSide, kBombSide));
     throw std::runtime_error("no memory case " + name);
@@ -434,6 +444,7 @@ struct Peak {
 // space, and returns its peak resident memory.
 Peak RunChild(const std::string& name, const std::string& how, rlim_t cap)
 {
+    std::fflush(stdout);   // or the child writes what this process has not yet written
     const pid_t pid = fork();
     if (pid == 0) {
         rlimit limit{cap, cap};
@@ -463,11 +474,11 @@ TEST(HostilePictures, APeakOfMemoryOfARunStaysThatOfAHarmlessPage)
     const Peak harmless = RunChild("harmless", "run", cap);
     ASSERT_TRUE(harmless.finished);
     std::printf("peak of a harmless page's run: %ld MiB\n", harmless.kib / 1024);
-    for (const char* name : {"pcx", "icon", "tags", "inner"}) {
+    for (const char* name : {"pcx", "icon", "tags", "background", "inner"}) {
         SCOPED_TRACE(name);
         const Peak engine = RunChild(name, "engine", cap);
         const Peak run = RunChild(name, "run", cap);
-        std::printf("%-6s the engine unchecked: %5ld MiB%s; the run: %4ld MiB (%.2f x harmless)\n",
+        std::printf("%-10s the engine unchecked: %5ld MiB%s; the run: %4ld MiB (%.2f x harmless)\n",
                     name, engine.kib / 1024, engine.finished ? "" : " (stopped by the 3 GiB cap)",
                     run.kib / 1024, double(run.kib) / double(harmless.kib));
         EXPECT_TRUE(run.finished);

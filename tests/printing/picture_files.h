@@ -67,7 +67,7 @@ inline std::string Icon(uint16_t type, const std::string& image)
     Le16(out, 0);
     Le16(out, type);
     Le16(out, 1);
-    out += "\x10\x10\0\0";
+    out += std::string("\x10\x10\0\0", 4);   // 16 x 16, true colour
     Le16(out, 1);
     Le16(out, 32);
     Le32(out, static_cast<uint32_t>(image.size()));

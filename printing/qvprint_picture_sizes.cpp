@@ -272,13 +272,10 @@ bool FollowGifFrame(wxInputStream& in, int64_t pixels, int rootBits)
     }
 }
 
-}  // namespace
-
-std::optional<int64_t> GifFramePixels(wxInputStream& in)
+Pixels GifPixels(wxInputStream& in, wxFileOffset start)
 {
-    const wxFileOffset start = in.TellI();
     unsigned char header[13];
-    if (start == wxInvalidOffset || !ReadAt(in, start, 0, header, sizeof header))
+    if (!ReadAt(in, start, 0, header, sizeof header))
         return std::nullopt;
     // Only version 89a animates: the decoder stops after the first frame of any other.
     const bool animation = memcmp(header + 3, "89a", 3) >= 0;
@@ -344,6 +341,13 @@ std::optional<int64_t> GifFramePixels(wxInputStream& in)
     }
 }
 
+}  // namespace
+
+std::optional<int64_t> GifFramePixels(wxInputStream& in)
+{
+    return DecodedPixels(wxBITMAP_TYPE_GIF, in);
+}
+
 std::optional<int64_t> DecodedPixels(wxBitmapType type, wxInputStream& in)
 {
     const wxFileOffset start = in.TellI();
@@ -353,7 +357,7 @@ std::optional<int64_t> DecodedPixels(wxBitmapType type, wxInputStream& in)
     switch (type) {
     case wxBITMAP_TYPE_PNG: pixels = PngPixels(in, start); break;
     case wxBITMAP_TYPE_JPEG: pixels = JpegPixels(in, start); break;
-    case wxBITMAP_TYPE_GIF: pixels = GifFramePixels(in); break;
+    case wxBITMAP_TYPE_GIF: pixels = GifPixels(in, start); break;
     case wxBITMAP_TYPE_BMP: pixels = BmpPixels(in, start); break;
     case wxBITMAP_TYPE_ICO:
     case wxBITMAP_TYPE_CUR: pixels = IconPixels(in, start); break;

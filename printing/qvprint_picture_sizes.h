@@ -19,6 +19,7 @@ std::optional<int64_t> DecodedPixels(wxBitmapType type, wxInputStream& picture);
 // The pixels of every frame that the toolkit's GIF decoder keeps for the picture: it decodes
 // all frames of an animation at once. Read by following the decoder's own path through the
 // file, LZW codes included, since where a frame's data ends is only known by decoding it.
+// The stream is left where it was.
 std::optional<int64_t> GifFramePixels(wxInputStream& picture);
 
 #endif

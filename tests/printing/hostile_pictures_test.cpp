@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,12 +23,15 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
+#include <wx/gifdecod.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
+#include <wx/mstream.h>
 
 #include "graphs/assaygraph.h"
 #include "plugin/globals.h"
 #include "printing/qvprint_limits.h"
+#include "printing/qvprint_picture_sizes.h"
 #include "printing/qvprint_pictures.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/picture_files.h"
@@ -215,11 +219,62 @@ TEST(HostilePictures, EveryTagThatShowsAPictureCountsAgainstOneBudget)
         WriteZip(archive, {{"a.pcx", pcx}, {"b.tga", tga}, {"template.html", Page(c.body)}});
         EXPECT_EQ(Fits(archive), c.fits);
     }
+    // Sources that are no regular files are never opened, by the engine or here: a pipe
+    // nobody writes would hang the run, a device would never end.
+    const std::string pipe = NewFolder("pipe") + "logo.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string devices = NewFolder("zip") + "devices.zip";
+    WriteZip(devices, {{"template.html",
+                        Page("<img src=\"/dev/zero\"><img src=\"" + pipe + "\">")}});
+    EXPECT_TRUE(Fits(devices));
     // A page background alone is judged like a picture.
     const std::string archive = NewFolder("zip") + "background.zip";
     WriteZip(archive, {{"bomb.pcx", Pcx(20000, 20000)},
                        {"template.html", Page("<body BACKGROUND=\"bomb.pcx\"><p>x</p>")}});
     EXPECT_FALSE(Fits(archive));
+}
+
+// The pixels of every frame that the toolkit's own GIF decoder keeps for the bytes.
+int64_t DecoderFramePixels(const std::string& gif)
+{
+    wxMemoryInputStream in(gif.data(), gif.size());
+    wxGIFDecoder decoder;
+    if (decoder.LoadGIF(in) != wxGIF_OK)
+        return -1;
+    int64_t pixels = 0;
+    for (unsigned frame = 0; frame < decoder.GetFrameCount(); frame++)
+        pixels += int64_t(decoder.GetFrameSize(frame).x) * decoder.GetFrameSize(frame).y;
+    return pixels;
+}
+
+TEST(HostilePictures, GifFramesAreCountedAsTheToolkitsDecoderReadsThem)
+{
+    // Real encoders' files, whose LZW codes fill and clear their tables, beside the
+    // hand-made ones: the frames counted are the frames the decoder keeps.
+    const std::string dir = NewFolder("gif");
+    const std::string make =
+        "cd " + dir + " && convert -size 300x200 xc: +noise Random -colors 200"
+        " \\( +clone -resize 150x100 \\) \\( +clone \\) -loop 0 animated.gif &&"
+        " convert -size 120x90 xc: +noise Random -interlace GIF interlaced.gif &&"
+        " convert -size 64x64 xc:red plain.gif";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::vector<std::pair<std::string, std::string>> gifs = {
+        {"animated", ReadFile(dir + "animated.gif")},
+        {"interlaced", ReadFile(dir + "interlaced.gif")},
+        {"one colour", ReadFile(dir + "plain.gif")},
+        {"frames of no data", Gif(300, 200, 4)},
+        {"a frame hidden in another's data", GifWithHiddenFrame(3000, 2000)},
+    };
+    for (const auto& [label, gif] : gifs) {
+        SCOPED_TRACE(label);
+        wxMemoryInputStream in(gif.data(), gif.size());
+        const std::optional<int64_t> counted = GifFramePixels(in);
+        ASSERT_TRUE(counted.has_value());
+        EXPECT_EQ(*counted, DecoderFramePixels(gif));
+        EXPECT_EQ(in.TellI(), 0);
+    }
+    EXPECT_EQ(DecoderFramePixels(ReadFile(dir + "animated.gif")), 300 * 200 + 2 * 150 * 100);
+    EXPECT_EQ(DecoderFramePixels(GifWithHiddenFrame(3000, 2000)), 1 + 3000 * 2000);
 }
 
 // ---- through the report run ------------------------------------------------------------

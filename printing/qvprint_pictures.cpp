@@ -87,30 +87,14 @@ bool StartsWithGif(wxInputStream& in)
     return gif;
 }
 
-// The pixels that showing the source once decodes; none when that cannot be told. A
-// source that does not open, or that no decoder takes, shows the broken-picture mark and
-// decodes nothing.
-std::optional<int64_t> PictureCost(wxFileSystem& fs, const wxString& source)
+// The pixels that decoding the picture at `location` once takes.
+std::optional<int64_t> Pixels(wxInputStream& in, const wxString& location)
 {
-    const std::unique_ptr<wxFSFile> file(fs.OpenFile(source, wxFS_READ));
-    if (!file || file->GetStream() == nullptr)
-        return int64_t(0);
-    wxInputStream* in = file->GetStream();
-    wxMemoryBuffer bytes;
-    std::unique_ptr<wxInputStream> copy;
-    if (!in->IsSeekable()) {
-        copy = Seekable(*in, bytes);
-        if (!copy)
-            return std::nullopt;
-        in = copy.get();
-    }
-
     // The image cell: in a window, a file named as a GIF goes to the GIF decoder first,
     // which keeps every frame for the animation.
     int64_t cost = 0;
-    const wxString location = file->GetLocation();
-    if ((location.Matches(wxT("*.gif")) || location.Matches(wxT("*.GIF"))) && StartsWithGif(*in)) {
-        const std::optional<int64_t> frames = GifFramePixels(*in);
+    if ((location.Matches(wxT("*.gif")) || location.Matches(wxT("*.GIF"))) && StartsWithGif(in)) {
+        const std::optional<int64_t> frames = GifFramePixels(in);
         if (!frames)
             return std::nullopt;
         cost = *frames;
@@ -120,14 +104,40 @@ std::optional<int64_t> PictureCost(wxFileSystem& fs, const wxString& source)
     for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node;
          node = node->GetNext()) {
         auto* handler = static_cast<wxImageHandler*>(node->GetData());
-        if (!handler->CanRead(*in))
+        if (!handler->CanRead(in))
             continue;
-        const std::optional<int64_t> pixels = DecodedPixels(handler->GetType(), *in);
+        const std::optional<int64_t> pixels = DecodedPixels(handler->GetType(), in);
         if (!pixels)
             return std::nullopt;
         cost = std::max(cost, *pixels);
     }
     return cost;
+}
+
+// What showing the source once costs: the pixels it decodes, none when that cannot be
+// told, and the bytes of an archive entry that the engine copies aside first. A source
+// that does not open, or that no decoder takes, shows the broken-picture mark and decodes
+// nothing.
+struct Cost {
+    std::optional<int64_t> pixels;
+    size_t copied = 0;
+};
+
+Cost PictureCost(wxFileSystem& fs, const wxString& source)
+{
+    const std::unique_ptr<wxFSFile> file(fs.OpenFile(source, wxFS_READ));
+    if (!file || file->GetStream() == nullptr)
+        return {int64_t(0)};
+    wxInputStream* in = file->GetStream();
+    wxMemoryBuffer bytes;
+    std::unique_ptr<wxInputStream> copy;
+    if (!in->IsSeekable()) {
+        copy = Seekable(*in, bytes);
+        if (!copy)
+            return {std::nullopt};
+        in = copy.get();
+    }
+    return {Pixels(*in, file->GetLocation()), bytes.GetDataLen()};
 }
 
 }  // namespace
@@ -139,16 +149,20 @@ bool PagePicturesFit(const wxString& page, const wxString& pageFile)
     wxLogNull quiet;
     wxFileSystem fs;
     fs.ChangePathTo(PageLocation(pageFile));
-    std::map<wxString, std::optional<int64_t>> costs;   // a source shown by many tags
-    int64_t total = 0;
+    std::map<wxString, Cost> costs;   // of a source shown by many tags
+    int64_t pixels = 0;
+    // The engine copies an archive entry aside again for every tag; all those copies
+    // together are bounded like a template's files.
+    size_t copied = 0;
     for (const wxString& source : PictureSources().Collect(page)) {
         auto known = costs.find(source);
         if (known == costs.end())
             known = costs.emplace(source, PictureCost(fs, source)).first;
-        if (!known->second)
+        if (!known->second.pixels)
             return false;
-        total += *known->second;
-        if (total > kLargestPicturePixels)
+        pixels += *known->second.pixels;
+        copied += known->second.copied;
+        if (pixels > kLargestPicturePixels || copied > kLargestUnpackedTemplate)
             return false;
     }
     return true;

@@ -219,6 +219,15 @@ TEST(HostilePictures, EveryTagThatShowsAPictureCountsAgainstOneBudget)
         WriteZip(archive, {{"a.pcx", pcx}, {"b.tga", tga}, {"template.html", Page(c.body)}});
         EXPECT_EQ(Fits(archive), c.fits);
     }
+    // The engine copies an archive entry aside for every tag that shows it: 5 MiB of a
+    // small picture's entry in six tags is within what a template may hold, in seven not.
+    std::string padded = RedPng(8);
+    padded.resize(size_t(5) << 20, '\0');
+    for (int tags : {6, 7}) {
+        SCOPED_TRACE(std::to_string(tags) + " tags of an archived picture");
+        EXPECT_EQ(Fits(PictureTemplate(Place::InnerArchive, "padded.png", padded, tags)),
+                  tags == 6);
+    }
     // Sources that are no regular files are never opened, by the engine or here: a pipe
     // nobody writes would hang the run, a device would never end.
     const std::string pipe = NewFolder("pipe") + "logo.png";

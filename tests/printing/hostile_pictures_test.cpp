@@ -57,7 +57,7 @@ std::string Page(const std::string& body)
 }
 
 // Where a page finds a picture, and the template that puts it there.
-enum class Place { Template, AbsolutePath, FileUrl, InnerArchive, OtherArchive };
+enum class Place { Template, AbsolutePath, FileUrl, InnerArchive, OtherArchive, OtherArchiveUrl };
 
 const char* Name(Place place)
 {
@@ -67,12 +67,13 @@ const char* Name(Place place)
     case Place::FileUrl: return "a file: URL";
     case Place::InnerArchive: return "an archive inside the template";
     case Place::OtherArchive: return "another archive on disk";
+    case Place::OtherArchiveUrl: return "another archive by its file: URL";
     }
     return "";
 }
 
 const Place kPlaces[] = {Place::Template, Place::AbsolutePath, Place::FileUrl,
-                         Place::InnerArchive, Place::OtherArchive};
+                         Place::InnerArchive, Place::OtherArchive, Place::OtherArchiveUrl};
 
 // The source of the picture named `name` put at `place`; the template's entries get what
 // the page needs beside it.
@@ -96,6 +97,10 @@ std::string PlacePicture(Place place, const std::string& name, const std::string
     case Place::OtherArchive:
         WriteZip(outside + "other.zip", {{name, bytes}});
         return outside + "other.zip#zip:" + name;
+    case Place::OtherArchiveUrl:
+        WriteZip(outside + "other.zip", {{name, bytes}});
+        return Utf8(wxFileSystem::FileNameToURL(wxFileName(Wx(outside + "other.zip")))) +
+               "#zip:" + name;
     }
     return name;
 }
@@ -479,24 +484,36 @@ std::string MemoryCase(const std::string& name)
     throw std::runtime_error("no memory case " + name);
 }
 
-// Run by a child process only: shows one case's page in preview, either by the report run
-// ("run") or by the toolkit's own window straight from the unpacked page, with no check of
-// its pictures ("engine", what the run did before it judged them).
+// Run by a child process only: shows one case's page in either mode, by the report run
+// ("run") or by the toolkit straight from the unpacked page, with no check of its pictures
+// ("engine", what the run did before it judged them): the preview window, or the printout
+// at 300 dpi.
 TEST(HostilePicturesChild, ShowsOneCase)
 {
     const char* name = std::getenv("QV_PICTURE_CASE");
     const char* how = std::getenv("QV_PICTURE_HOW");
-    if (name == nullptr || how == nullptr)
+    const char* mode = std::getenv("QV_PICTURE_MODE");
+    if (name == nullptr || how == nullptr || mode == nullptr)
         GTEST_SKIP() << "run by HostilePictures.APeakOfMemory... in a child process";
     const std::string archive = MemoryCase(name);
+    const bool preview = std::string(mode) == "preview";
     if (std::string(how) == "run") {
-        RunTemplate(archive, true);
+        RunTemplate(archive, preview);
         return;
     }
     TQvReportFrame frame(nullptr, wxT("Report"), wxDefaultPosition, wxSize(640, 480));
     const std::string folder = NewFolder("work");
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
-    frame.HtmlWindow->LoadPage(wxFileSystem::FileNameToURL(wxFileName(Wx(folder + "template.html"))));
+    const wxString page = wxFileSystem::FileNameToURL(wxFileName(Wx(folder + "template.html")));
+    if (preview) {
+        frame.HtmlWindow->LoadPage(page);
+    } else {
+        // A picture wider than the sheet makes the printout ask whether to print it cut.
+        qvtest::MessageBoxCloser closer;
+        wxHtmlPrintout printout;
+        printout.SetHtmlFile(page);
+        qvtest::PrintPagesOffscreen(printout, 300, [](int, const wxImage&) {});
+    }
 }
 
 struct Peak {
@@ -506,15 +523,17 @@ struct Peak {
 
 // Runs the case in a new process of this program, with at most `cap` bytes of address
 // space, and returns its peak resident memory.
-Peak RunChild(const std::string& name, const std::string& how, rlim_t cap)
+Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
 {
     std::fflush(stdout);   // or the child writes what this process has not yet written
     const pid_t pid = fork();
     if (pid == 0) {
         rlimit limit{cap, cap};
         setrlimit(RLIMIT_AS, &limit);
+        alarm(120);   // a child that waits for something nobody answers ends all the same
         setenv("QV_PICTURE_CASE", name.c_str(), 1);
         setenv("QV_PICTURE_HOW", how.c_str(), 1);
+        setenv("QV_PICTURE_MODE", preview ? "preview" : "print", 1);
         // The child's own report of its one test is of no interest here.
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
@@ -535,18 +554,23 @@ TEST(HostilePictures, APeakOfMemoryOfARunStaysThatOfAHarmlessPage)
 #endif
     TestRecords();   // the child finds the test database made
     const rlim_t cap = rlim_t(3) << 30;
-    const Peak harmless = RunChild("harmless", "run", cap);
-    ASSERT_TRUE(harmless.finished);
-    std::printf("peak of a harmless page's run: %ld MiB\n", harmless.kib / 1024);
-    for (const char* name : {"pcx", "icon", "tags", "background", "inner"}) {
-        SCOPED_TRACE(name);
-        const Peak engine = RunChild(name, "engine", cap);
-        const Peak run = RunChild(name, "run", cap);
-        std::printf("%-10s the engine unchecked: %5ld MiB%s; the run: %4ld MiB (%.2f x harmless)\n",
-                    name, engine.kib / 1024, engine.finished ? "" : " (stopped by the 3 GiB cap)",
-                    run.kib / 1024, double(run.kib) / double(harmless.kib));
-        EXPECT_TRUE(run.finished);
-        EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        const Peak harmless = RunChild("harmless", "run", preview, cap);
+        ASSERT_TRUE(harmless.finished);
+        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
+                    preview ? "preview" : "printing", harmless.kib / 1024);
+        for (const char* name : {"pcx", "icon", "tags", "background", "inner"}) {
+            SCOPED_TRACE(name);
+            const Peak engine = RunChild(name, "engine", preview, cap);
+            const Peak run = RunChild(name, "run", preview, cap);
+            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB "
+                        "(%.2f x harmless)\n",
+                        name, engine.kib / 1024, engine.finished ? "" : " (stopped at 3 GiB)",
+                        run.kib / 1024, double(run.kib) / double(harmless.kib));
+            EXPECT_TRUE(run.finished);
+            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
+        }
     }
 }
 

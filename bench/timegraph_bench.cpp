@@ -26,8 +26,8 @@ namespace {
 constexpr int kDay = 86400;
 constexpr int kSurvey = 0x1, kAssay = 0x2, kGps = 0x4, kNote = 0x10, kSurveyGroup = 0x20;
 
-int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
-                 500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
+const int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
+                       500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
 
 // A busy day laid out and resampled the way the assay graph does it.
 class DayGraph : public TTimeGraph {

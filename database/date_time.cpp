@@ -4,6 +4,8 @@
 
 #include <wx/crt.h>
 
+namespace qvdb {
+
 namespace {
 
 // The fields are only normalised in universal time, which has no skipped hour (and fills
@@ -69,3 +71,5 @@ wxString WallClockDateTime(const IBPP::Timestamp& stamp)
                          stamp.Minutes(), stamp.Seconds(),
                          wxString(kDateFormat) + wxT(" ") + kTimeFormat);
 }
+
+}  // namespace qvdb

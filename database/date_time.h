@@ -10,6 +10,8 @@
 
 #include "ibpp/ibpp.h"
 
+namespace qvdb {
+
 // The calendar day of a toolkit date, taken in local time. A year outside 1 to 9999 is
 // refused with IBPP::LogicException, like any database date: convert inside the database
 // action that uses it.
@@ -29,5 +31,7 @@ int SecondOfDay(const IBPP::Timestamp& stamp);
 wxString WallClockDate(const IBPP::Date& date);
 wxString WallClockTime(const IBPP::Time& time);
 wxString WallClockDateTime(const IBPP::Timestamp& stamp);
+
+}  // namespace qvdb
 
 #endif

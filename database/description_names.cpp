@@ -4,6 +4,8 @@
 
 #include "database/database.h"
 
+namespace qvdb {
+
 void ReadDescriptionNames(IBPP::Statement& statement, DescriptionRows rows,
                           const std::function<void(const wxString& name)>& take)
 {
@@ -17,3 +19,5 @@ void ReadDescriptionNames(IBPP::Statement& statement, DescriptionRows rows,
         take(std2wx(name, &wxConvUTF8));
     }
 }
+
+}  // namespace qvdb

@@ -9,6 +9,8 @@
 
 #include "ibpp/ibpp.h"
 
+namespace qvdb {
+
 // Whether a name listed more than once is read once or as often as it is listed.
 enum class DescriptionRows { All, Distinct };
 
@@ -18,5 +20,7 @@ enum class DescriptionRows { All, Distinct };
 // are not checked here; only a plain identifier among them may go into a query.
 void ReadDescriptionNames(IBPP::Statement& statement, DescriptionRows rows,
                           const std::function<void(const wxString& name)>& take);
+
+}  // namespace qvdb
 
 #endif

@@ -1,5 +1,7 @@
 #include "database/identifier.h"
 
+namespace qvdb {
+
 namespace {
 
 // Deliberately ASCII only: the toolkit's own letter test would accept letters of other
@@ -25,3 +27,5 @@ bool IsPlainIdentifier(const wxString& name)
             return false;
     return true;
 }
+
+}  // namespace qvdb

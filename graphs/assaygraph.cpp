@@ -8,11 +8,11 @@
     { 1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000, 20000, \
       25000, 50000, 100000 }
 
-int survey_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
-int dose_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
-int k_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
-int u_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
-int th_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
+const int survey_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
+const int dose_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
+const int k_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
+const int u_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
+const int th_scale_list[ASSAY_SCALE_COUNT] = QV_ASSAY_SCALES;
 
 #undef QV_ASSAY_SCALES
 

@@ -59,11 +59,11 @@ enum {
 
 // Full-scale values of each quantity's value axis (20 entries, 1 .. 100000).
 const int ASSAY_SCALE_COUNT = 20;
-extern int survey_scale_list[ASSAY_SCALE_COUNT];
-extern int dose_scale_list[ASSAY_SCALE_COUNT];
-extern int k_scale_list[ASSAY_SCALE_COUNT];
-extern int u_scale_list[ASSAY_SCALE_COUNT];
-extern int th_scale_list[ASSAY_SCALE_COUNT];
+extern const int survey_scale_list[ASSAY_SCALE_COUNT];
+extern const int dose_scale_list[ASSAY_SCALE_COUNT];
+extern const int k_scale_list[ASSAY_SCALE_COUNT];
+extern const int u_scale_list[ASSAY_SCALE_COUNT];
+extern const int th_scale_list[ASSAY_SCALE_COUNT];
 
 // One quantity's scale: the index into its scale list and the full scale in use.
 struct TAssayScale {

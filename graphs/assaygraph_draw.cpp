@@ -80,8 +80,8 @@ void TAssayGraph::CalcScreenData(wxDC* dc, int x1, int y1, int x2, int y2, float
     TimeDataToScreenInt(SERIES_NOTE_ID, FLAG_NOTE);
     TimeFlagsToScreen();
 
-    int* lists[5] = { survey_scale_list, dose_scale_list, k_scale_list, u_scale_list,
-                      th_scale_list };
+    const int* lists[5] = { survey_scale_list, dose_scale_list, k_scale_list, u_scale_list,
+                            th_scale_list };
     const int series[5] = { SERIES_SURVEY, SERIES_DOSE, KRow, URow, ThRow };
     for (int q = 0; q < 5; q++) {
         const int m = FindMaximum(series[q], lists[q], ASSAY_SCALE_COUNT, AutoScaleStart,
@@ -137,8 +137,8 @@ void TAssayGraph::DrawGraph(wxDC* dc, int x1, int y1, int x2, int y2, float scal
     DrawTimeAxis(dc, s);
     DrawSpectPresence(dc, s);
 
-    int* lists[5] = { survey_scale_list, dose_scale_list, k_scale_list, u_scale_list,
-                      th_scale_list };
+    const int* lists[5] = { survey_scale_list, dose_scale_list, k_scale_list, u_scale_list,
+                            th_scale_list };
     int axis = 0;
     if (SelectedGraphs & GRAPH_SURVEY) {
         DrawYAxis(dc, axis++, survey_colour, lists[0], ASSAY_SCALE_COUNT, Scales[0].ScaleIndex,

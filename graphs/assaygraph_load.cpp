@@ -119,7 +119,7 @@ public:
           st_(st),
           descriptionList_(descriptionList),
           descriptionCount_(descriptionCount),
-          date_(DatabaseDate(graph.Day)),
+          date_(qvdb::DatabaseDate(graph.Day)),
           serial_(wx2std(graph.Serial, &wxConvUTF8))
     {
     }
@@ -157,7 +157,7 @@ int DayLoad::ReadRowStart()
     st_.Get(COLUMN_ID, row_.id);
     st_.Get(COLUMN_GROUP_ID, row_.group);
     st_.Get(COLUMN_DATE_TIME, row_.stamp);
-    return SecondOfDay(row_.stamp);
+    return qvdb::SecondOfDay(row_.stamp);
 }
 
 void DayLoad::MarkNote(int s)
@@ -270,9 +270,9 @@ void TAssayGraph::GetDescFieldList(wxString* list, int* count)
     *list = wxT(" ");
     *count = 0;
     qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
-        ReadDescriptionNames(st, DescriptionRows::All, [&](const wxString& name) {
+        qvdb::ReadDescriptionNames(st, qvdb::DescriptionRows::All, [&](const wxString& name) {
             // Names come from the data: only a plain identifier may enter a query text.
-            if (!IsPlainIdentifier(name))
+            if (!qvdb::IsPlainIdentifier(name))
                 return;
             *list += wxT(",") + name;
             (*count)++;

@@ -64,7 +64,7 @@ public:
     void TimeDataToScreen(int series, int mask);
     void TimeDataToScreenInt(int series, int mask);
     void TimeFlagsToScreen();
-    int FindMaximum(int series, int* list, int count, int start, int end);
+    int FindMaximum(int series, const int* list, int count, int start, int end);
     float GetClosestValue(int column, int series, int mask, int stopMask, bool nearest,
                           bool* found);
     int GetClosestValueInt(int column, int series, int mask, bool* found, int* foundColumn);
@@ -80,7 +80,7 @@ public:
     void DrawDataBorders(wxDC* dc, wxColour colour, int mask, int breakMask, float fullScale,
                          int series, float penWidth);
     void DrawGraphFrame(wxDC* dc, float scale);
-    void DrawYAxis(wxDC* dc, int axis, wxColour colour, int* list, int count, int index,
+    void DrawYAxis(wxDC* dc, int axis, wxColour colour, const int* list, int count, int index,
                    wxString unit, float scale);
 
     // Time axis.

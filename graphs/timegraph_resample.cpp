@@ -130,7 +130,7 @@ void TTimeGraph::TimeFlagsToScreen()
     });
 }
 
-int TTimeGraph::FindMaximum(int series, int* list, int count, int start, int end)
+int TTimeGraph::FindMaximum(int series, const int* list, int count, int start, int end)
 {
     if (start < 0) start = 0;
     if (end == -1 || end > TimeLength) end = TimeLength;

@@ -20,8 +20,8 @@ bool Divides(float value, float divisor, float* quotient)
 
 }  // namespace
 
-void TTimeGraph::DrawYAxis(wxDC* dc, int axis, wxColour colour, int* list, int count, int index,
-                           wxString unit, float scale)
+void TTimeGraph::DrawYAxis(wxDC* dc, int axis, wxColour colour, const int* list, int count,
+                           int index, wxString unit, float scale)
 {
     const int tickLength = Scaled(16, scale);
     dc->SetFont(GraphFont(Scaled(8, scale)));

@@ -59,9 +59,9 @@ private:
 enum SDT { sdArray, sdBlob, sdDate, sdTime, sdTimestamp, sdString,
            sdSmallint, sdInteger, sdLargeint, sdFloat, sdDouble };
 
-// Element types of array transfers (IArray::ReadTo and WriteFrom).
-enum ADT { adDate = 1, adTime, adTimestamp, adString, adBool,
-           adInt16, adInt32, adInt64, adFloat, adDouble };
+// Element types of array transfers (IArray::ReadTo and WriteFrom): 32-bit integers, the
+// one kind of array the measurement database holds.
+enum ADT { adInt32 };
 
 // Transaction parameters. The zero value of each is the layer's default.
 enum TAM { amWrite = 0, amRead = 1 };
@@ -216,7 +216,9 @@ public:
 
     // Columns of the result are numbered from 1. A Get returns true when the value is
     // NULL and then leaves its output unchanged; a form the column cannot give throws
-    // WrongType.
+    // WrongType. Numbers convert between the numeric types (a scaled one read as an
+    // integer rounds, and one outside the integer's range is refused); a date, a time and
+    // a timestamp each come only from a column of their own type.
     virtual bool Get(int column, int& value) = 0;
     virtual bool Get(int column, int64_t& value) = 0;   // BIGINT without loss
     virtual bool Get(int column, float& value) = 0;
@@ -231,8 +233,6 @@ public:
 
     virtual int Columns() = 0;
     virtual const char* ColumnName(int column) = 0;   // the column's own name
-    virtual const char* ColumnAlias(int column) = 0;
-    virtual const char* ColumnTable(int column) = 0;
     virtual SDT ColumnType(int column) = 0;
 
     // Parameters are numbered from 1.
@@ -240,12 +240,10 @@ public:
     virtual void Set(int parameter, float value) = 0;
     virtual void Set(int parameter, double value) = 0;
     virtual void Set(int parameter, const std::string& value) = 0;
-    virtual void Set(int parameter, const char* value) = 0;
     virtual void Set(int parameter, const Date& value) = 0;
     virtual void Set(int parameter, const Timestamp& value) = 0;
     virtual void Set(int parameter, const Ptr<IArray>& value) = 0;
     virtual void SetNull(int parameter) = 0;
-    virtual int Parameters() = 0;
 };
 
 class IArray {
@@ -255,7 +253,9 @@ public:
     virtual void Describe(const std::string& table, const std::string& column) = 0;
     virtual int ElementCount() = 0;
     // Reads the bound value; a count other than the column's element count is refused
-    // with LogicException "Wrong count of array elements".
+    // with LogicException "Wrong count of array elements". Only an INTEGER array
+    // transfers: any other element type, a scaled one (NUMERIC, DECIMAL) included, is
+    // refused with WrongType, both ways.
     virtual void ReadTo(ADT type, void* data, int count) = 0;
     // Stores a new value; Set(parameter, array) then writes its id into a row.
     virtual void WriteFrom(ADT type, const void* data, int count) = 0;

@@ -227,20 +227,16 @@ public:
 
     int Columns() override;
     const char* ColumnName(int column) override;
-    const char* ColumnAlias(int column) override;
-    const char* ColumnTable(int column) override;
     SDT ColumnType(int column) override;
 
     void Set(int parameter, int value) override;
     void Set(int parameter, float value) override;
     void Set(int parameter, double value) override;
     void Set(int parameter, const std::string& value) override;
-    void Set(int parameter, const char* value) override;
     void Set(int parameter, const Date& value) override;
     void Set(int parameter, const Timestamp& value) override;
     void Set(int parameter, const Ptr<IArray>& value) override;
     void SetNull(int parameter) override;
-    int Parameters() override;
 
     // Forgets the client handle: the attachment it belonged to is going away.
     void Orphan() noexcept;
@@ -248,9 +244,6 @@ public:
 private:
     bool GetInteger(int column, const char* context, int64_t low, int64_t high,
                     int64_t& value);
-    struct ColumnNames {
-        std::string name, alias, table;
-    };
 
     void CloseCursor() noexcept;
     void FreeHandle() noexcept;
@@ -276,7 +269,7 @@ private:
     Sqlda input_;
     std::vector<XSQLVAR> describedInputs_;
     std::vector<bool> inputSet_;
-    std::vector<ColumnNames> names_;
+    std::vector<std::string> names_;  // the columns' own names
 };
 
 class ArrayImpl : public IArray {

@@ -178,9 +178,7 @@ void StatementImpl::Prepare(const std::string& sql)
     names_.clear();
     for (int i = 0; i < output_.Count(); ++i) {
         const XSQLVAR& var = output_.Var(i);
-        names_.push_back({NameOf(var.sqlname, var.sqlname_length),
-                          NameOf(var.aliasname, var.aliasname_length),
-                          NameOf(var.relname, var.relname_length)});
+        names_.push_back(NameOf(var.sqlname, var.sqlname_length));
     }
     prepared_ = true;
 }
@@ -388,16 +386,9 @@ bool StatementImpl::Get(int column, Date& value)
     const XSQLVAR* var = CurrentValue(column, context);
     if (var == nullptr)
         return true;
-    switch (BaseType(*var)) {
-    case SQL_TYPE_DATE:
-        value = FromIscDate(ReadAs<ISC_DATE>(*var));
-        break;
-    case SQL_TIMESTAMP:
-        value = FromIscTimestamp(ReadAs<ISC_TIMESTAMP>(*var));
-        break;
-    default:
+    if (BaseType(*var) != SQL_TYPE_DATE)
         throw WrongType(context, ColumnText(column) + " cannot be read as a date.");
-    }
+    value = FromIscDate(ReadAs<ISC_DATE>(*var));
     return false;
 }
 
@@ -407,16 +398,9 @@ bool StatementImpl::Get(int column, Time& value)
     const XSQLVAR* var = CurrentValue(column, context);
     if (var == nullptr)
         return true;
-    switch (BaseType(*var)) {
-    case SQL_TYPE_TIME:
-        value = FromIscTime(ReadAs<ISC_TIME>(*var));
-        break;
-    case SQL_TIMESTAMP:
-        value = FromIscTimestamp(ReadAs<ISC_TIMESTAMP>(*var));
-        break;
-    default:
+    if (BaseType(*var) != SQL_TYPE_TIME)
         throw WrongType(context, ColumnText(column) + " cannot be read as a time.");
-    }
+    value = FromIscTime(ReadAs<ISC_TIME>(*var));
     return false;
 }
 
@@ -426,19 +410,9 @@ bool StatementImpl::Get(int column, Timestamp& value)
     const XSQLVAR* var = CurrentValue(column, context);
     if (var == nullptr)
         return true;
-    switch (BaseType(*var)) {
-    case SQL_TIMESTAMP:
-        value = FromIscTimestamp(ReadAs<ISC_TIMESTAMP>(*var));
-        break;
-    case SQL_TYPE_DATE: {
-        Timestamp midnight;
-        midnight.Date::SetDate(FromIscDate(ReadAs<ISC_DATE>(*var)).GetDate());
-        value = midnight;
-        break;
-    }
-    default:
+    if (BaseType(*var) != SQL_TIMESTAMP)
         throw WrongType(context, ColumnText(column) + " cannot be read as a timestamp.");
-    }
+    value = FromIscTimestamp(ReadAs<ISC_TIMESTAMP>(*var));
     return false;
 }
 
@@ -469,19 +443,7 @@ int StatementImpl::Columns()
 const char* StatementImpl::ColumnName(int column)
 {
     OutputVar(column, "Statement::ColumnName");
-    return names_[column - 1].name.c_str();
-}
-
-const char* StatementImpl::ColumnAlias(int column)
-{
-    OutputVar(column, "Statement::ColumnAlias");
-    return names_[column - 1].alias.c_str();
-}
-
-const char* StatementImpl::ColumnTable(int column)
-{
-    OutputVar(column, "Statement::ColumnTable");
-    return names_[column - 1].table.c_str();
+    return names_[column - 1].c_str();
 }
 
 SDT StatementImpl::ColumnType(int column)
@@ -509,12 +471,6 @@ SDT StatementImpl::ColumnType(int column)
 
 // ---------------------------------------------------------------------------------------
 // parameters
-
-int StatementImpl::Parameters()
-{
-    RequirePrepared("Statement::Parameters");
-    return input_.Count();
-}
 
 XSQLVAR& StatementImpl::InputVar(int parameter, const char* context)
 {
@@ -579,14 +535,6 @@ void StatementImpl::Set(int parameter, const std::string& value)
     char* buffer = BindInput(parameter, SQL_TEXT, 0, value.size(), context);
     if (!value.empty())
         std::memcpy(buffer, value.data(), value.size());
-}
-
-void StatementImpl::Set(int parameter, const char* value)
-{
-    if (value == nullptr)
-        throw LogicException("Statement::Set[char*]",
-                             "A null text was given (SetNull sets a NULL).");
-    Set(parameter, std::string(value));
 }
 
 void StatementImpl::Set(int parameter, const Date& value)

@@ -112,8 +112,8 @@ void TConfDialog::Fill_Combobox(wxString descField)
     // A failure keeps the names read so far listed.
     qvdb::RunAction(DB.Database, qvdb::Ending::Commit, [&](IBPP::Statement& st) {
         // A NULL name reads as the empty text: it is listed as an empty entry.
-        ReadDescriptionNames(st, DescriptionRows::Distinct,
-                             [&](const wxString& name) { DescFieldCombo->Append(name); });
+        qvdb::ReadDescriptionNames(st, qvdb::DescriptionRows::Distinct,
+                                   [&](const wxString& name) { DescFieldCombo->Append(name); });
     });
     if (DescFieldCombo->GetCount() > 0)
         DescFieldCombo->SetSelection(0);

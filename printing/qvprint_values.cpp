@@ -56,17 +56,17 @@ wxString ColumnValueText(IBPP::IStatement& record, int column)
     case IBPP::sdTimestamp: {
         IBPP::Timestamp value;
         record.Get(column, value);
-        return WallClockDateTime(value);
+        return qvdb::WallClockDateTime(value);
     }
     case IBPP::sdDate: {
         IBPP::Date value;
         record.Get(column, value);
-        return WallClockDate(value);
+        return qvdb::WallClockDate(value);
     }
     case IBPP::sdTime: {
         IBPP::Time value;
         record.Get(column, value);
-        return WallClockTime(value);
+        return qvdb::WallClockTime(value);
     }
     case IBPP::sdBlob:
     case IBPP::sdArray:

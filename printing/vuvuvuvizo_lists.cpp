@@ -15,10 +15,9 @@
 #include "database/database.h"
 #include "database/database_action.h"
 #include "database/date_time.h"
-#include "database/description_names.h"
-#include "database/identifier.h"
 #include "plugin/globals.h"
 #include "printing/vuvuvuvizo.h"
+#include "printing/vuvuvuvizo_lookup.h"
 
 namespace {
 
@@ -31,6 +30,28 @@ std::optional<wxString> RowSerial(const wxComboBox* combo, int row)
     return data->GetData();
 }
 
+// The list shows one line a row, and a note's line breaks and tabs would spill over the
+// rows below: there they show as blanks. A CR LF pair is one line break, so one blank.
+wxString OneLineText(const wxString& text)
+{
+    wxString line;
+    line.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        if (c == '\r') {
+            const wxString::const_iterator next = it + 1;
+            if (next != text.end() && *next == '\n')
+                it = next;
+            line += ' ';
+        } else if (c == '\n' || c == '\t') {
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 wxString DeviceRowText(const wxString& serial)
@@ -40,16 +61,6 @@ wxString DeviceRowText(const wxString& serial)
                          value >= std::numeric_limits<int32_t>::min() &&
                          value <= std::numeric_limits<int32_t>::max();
     return numeric ? serial.Mid(4, 4) : serial;
-}
-
-bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField)
-{
-    bool listed = false;
-    ReadDescriptionNames(statement, DescriptionRows::Distinct, [&](const wxString& name) {
-        if (name == displayField)
-            listed = true;
-    });
-    return listed && IsPlainIdentifier(displayField);
 }
 
 bool quorvan_printDialog::SelectedSerial(wxString* serial) const
@@ -132,15 +143,15 @@ void quorvan_printDialog::ChangeSelection()
             return;
         const std::string field = wx2std(Options.DisplayField, &wxConvUTF8);
 
-        const IBPP::Date day = DatabaseDate(chosen);
+        const IBPP::Date day = qvdb::DatabaseDate(chosen);
         IBPP::Date next;
         next.SetDate(day.GetDate() + 1);
 
         st->Prepare("SELECT DISTINCT ID,DATE_TIME," + field +
                     " FROM DB_MEAS WHERE (DATE_TIME >= ?) AND (DATE_TIME < ?) AND (" + field +
                     " IS NOT NULL) AND (SERIAL = ?) ORDER BY DATE_TIME ");
-        st->Set(1, StartOfDay(day));
-        st->Set(2, StartOfDay(next));
+        st->Set(1, qvdb::StartOfDay(day));
+        st->Set(2, qvdb::StartOfDay(next));
         st->Set(3, serial);
         st->Execute();
         for (long n = 0; st->Fetch(); ++n) {
@@ -150,8 +161,8 @@ void quorvan_printDialog::ChangeSelection()
             st->Get(1, id);
             st->Get(2, when);
             st->Get(3, note);
-            const long row = MeasList->InsertItem(n, WallClockTime(when));
-            MeasList->SetItem(row, 1, std2wx(note, &wxConvUTF8));
+            const long row = MeasList->InsertItem(n, qvdb::WallClockTime(when));
+            MeasList->SetItem(row, 1, OneLineText(std2wx(note, &wxConvUTF8)));
             MeasList->SetItemData(row, id);
         }
         if (MeasList->GetItemCount() > 0)

@@ -7,9 +7,23 @@
 #include "database/database.h"
 #include "database/database_action.h"
 #include "database/date_time.h"
+#include "database/description_names.h"
+#include "database/identifier.h"
 #include "plugin/globals.h"
 #include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
+#include "printing/vuvuvuvizo_lookup.h"
+
+bool IsListedDisplayField(IBPP::Statement statement, const wxString& displayField)
+{
+    bool listed = false;
+    qvdb::ReadDescriptionNames(statement, qvdb::DescriptionRows::Distinct,
+                               [&](const wxString& name) {
+                                   if (name == displayField)
+                                       listed = true;
+                               });
+    return listed && qvdb::IsPlainIdentifier(displayField);
+}
 
 bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayField,
                      PrintSpan* span)
@@ -58,12 +72,12 @@ bool LookupPrintSpan(IBPP::Statement st, int measId, const wxString& displayFiel
     if (st->Fetch() && !st->IsNull(1))
         st->Get(1, end);
 
-    span->day = LocalMidnight(first);
+    span->day = qvdb::LocalMidnight(first);
     span->serial = std2wx(serial, &wxConvUTF8);
     // Seconds from the stored fields themselves: a stored 02:30 stays 02:30 also on the
     // night the clocks go forward.
-    span->startSecond = SecondOfDay(first);
-    span->endSecond = SecondOfDay(end);
+    span->startSecond = qvdb::SecondOfDay(first);
+    span->endSecond = qvdb::SecondOfDay(end);
     return true;
 }
 

@@ -19,7 +19,7 @@ if [ -z "${QV_TEST_RUN_LOG:-}" ]; then
   QV_TEST_RUN_LOG="$log" bash "$PWD/scripts/test.sh" "$@" >"$log" 2>&1 </dev/null &
   run_pid=$!
   # Interrupted, the run ends too (it ignores the terminal's interrupt, being in the background).
-  trap 'pkill -TERM -P "$run_pid" 2>/dev/null; kill "$run_pid" 2>/dev/null; exit 130' INT TERM
+  trap 'pkill -TERM -P "$run_pid" 2>/dev/null; kill "$run_pid" 2>/dev/null; rm -f "$log"; exit 130' INT TERM
   tail -n +1 -f --pid="$run_pid" "$log"
   status=0
   wait "$run_pid" || status=$?

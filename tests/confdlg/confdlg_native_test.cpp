@@ -3,6 +3,7 @@
 // file chooser opened by the "..." button.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -15,18 +16,18 @@
 #include <wx/textctrl.h>
 
 #include "plugin/confdlg.h"
-#include "tests/confdlg/modal_script.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/modal_windows.h"
+#include "tests/support/xdotool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using confdlgtest::InnermostModalDialog;
-using confdlgtest::ModalScript;
-using confdlgtest::QueueClick;
-using confdlgtest::RunXdotool;
-using confdlgtest::VisibleMessageBox;
+using qvtest::InnermostModalDialog;
+using qvtest::ModalWindows;
+using qvtest::QueueClick;
+using qvtest::RunXdotool;
 
 // The xdotool lines that wait for the file chooser and activate it.
 const std::string kChooser = "w=$(window '^Select template  to open$')\n";
@@ -94,7 +95,7 @@ protected:
     {
         TConfDialog& dlg = Dialog();
         std::optional<std::future<int>> driver;
-        ModalScript script;
+        ModalWindows script;
         script
             .When([&] { return dlg.IsModal(); },
                   [&] {
@@ -133,7 +134,10 @@ TEST_F(ConfDialogNative, OkWithoutAnExistingFileShowsTheMessageAndKeepsTheDialog
         std::optional<std::future<int>> driver;
         bool stayedOpen = false;
         gint64 closedAt = 0;
-        ModalScript script;
+        ModalWindows script;
+        // The box is shown for real and closed by the key.
+        script.realMessageBoxes = 1;
+        script.answerRealBoxes = false;
         script
             .When([&] { return dlg.IsModal(); },
                   [&] {
@@ -141,7 +145,9 @@ TEST_F(ConfDialogNative, OkWithoutAnExistingFileShowsTheMessageAndKeepsTheDialog
                       QueueClick(&dlg, ID_OK_BUTTON);
                       driver = RunXdotool("press_until_closed '^Error$' Return\n");
                   })
-            .When([&] { return !script.MessageBoxes().empty() && VisibleMessageBox() == nullptr; },
+            // The keys are done once the box has gone.
+            .When([&] { return driver->wait_for(std::chrono::seconds(0)) ==
+                               std::future_status::ready; },
                   [&] { closedAt = g_get_monotonic_time(); })
             // Half a second later the dialog still runs: OK did not end it.
             .When([&] { return g_get_monotonic_time() - closedAt > 500000; },
@@ -156,10 +162,11 @@ TEST_F(ConfDialogNative, OkWithoutAnExistingFileShowsTheMessageAndKeepsTheDialog
         EXPECT_TRUE(stayedOpen);
         ASSERT_TRUE(driver.has_value());
         EXPECT_EQ(driver->get(), 0) << "the message box was not found or not closed";
-        ASSERT_EQ(script.MessageBoxes().size(), 1u);
-        EXPECT_EQ(script.MessageBoxes()[0].title, "Error");
-        EXPECT_EQ(script.MessageBoxes()[0].text, "File doesn't exists!");
-        EXPECT_TRUE(script.MessageBoxes()[0].hasParent) << "the dialog is its parent";
+        ASSERT_EQ(script.boxes.size(), 1u);
+        EXPECT_TRUE(script.boxes[0].shown);
+        EXPECT_EQ(script.boxes[0].caption, "Error");
+        EXPECT_EQ(script.boxes[0].message, "File doesn't exists!");
+        EXPECT_TRUE(script.boxes[0].hasParent) << "the dialog is its parent";
         EXPECT_EQ(templateName, "/loaded.zip");
         EXPECT_EQ(field, "NOTE");
     }
@@ -171,7 +178,7 @@ TEST_F(ConfDialogNative, TheCloseBoxCancels)
     {
         TConfDialog& dlg = Dialog();
         std::optional<std::future<int>> driver;
-        ModalScript script;
+        ModalWindows script;
         script.When([&] { return dlg.IsModal(); },
                     [&] {
                         dlg.TemplateEdit->SetValue(wxString::FromUTF8(zip));

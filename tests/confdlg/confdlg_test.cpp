@@ -17,18 +17,18 @@
 
 #include "plugin/confdlg.h"
 #include "plugin/globals.h"
-#include "tests/confdlg/modal_script.h"
 #include "tests/support/client_database.h"
 #include "tests/support/database_object.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/modal_windows.h"
 #include "tests/support/sample_databases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using confdlgtest::ModalScript;
-using confdlgtest::QueueClick;
+using qvtest::ModalWindows;
+using qvtest::QueueClick;
 
 std::vector<wxString> ListOf(const wxComboBox& combo)
 {
@@ -226,7 +226,7 @@ TEST_F(ConfDialogTest, OkWithAnExistingFileWritesBothValuesBack)
         TConfDialog& dlg = Dialog();
         wxString templateName = wxString::FromUTF8(zip);
         wxString field = "NOT_LISTED";
-        ModalScript script;
+        ModalWindows script;
         script.When([&] { return dlg.IsModal(); },
                     [&] {
                         EXPECT_EQ(dlg.TemplateEdit->GetValue(), templateName);
@@ -242,7 +242,7 @@ TEST_F(ConfDialogTest, OkWithAnExistingFileWritesBothValuesBack)
         EXPECT_TRUE(dlg.Execute(&templateName, &field));
         EXPECT_TRUE(script.Finished());
         EXPECT_FALSE(script.TimedOut());
-        EXPECT_TRUE(script.MessageBoxes().empty());
+        EXPECT_TRUE(script.boxes.empty());
         EXPECT_EQ(templateName, wxString::FromUTF8(c.typedPath.empty() ? zip : c.typedPath));
         EXPECT_EQ(field, c.expectedField);
     }
@@ -257,7 +257,7 @@ TEST_F(ConfDialogTest, QuitAndACloseRequestWriteNothingBack)
         TConfDialog& dlg = Dialog();
         wxString templateName = "/loaded/report.zip";
         wxString field = "REMARK";
-        ModalScript script;
+        ModalWindows script;
         script.When([&] { return dlg.IsModal(); },
                     [&] {
                         // Edits that would be accepted on OK.

@@ -17,11 +17,11 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "tests/confdlg/modal_script.h"
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/modal_windows.h"
 #include "tests/support/sample_databases.h"
 
 namespace {
@@ -29,9 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using qvtest::Wide;
 using qvtest::ReadFile;
-using confdlgtest::InnermostModalDialog;
-using confdlgtest::ModalScript;
-using confdlgtest::QueueClick;
+using qvtest::InnermostModalDialog;
+using qvtest::ModalWindows;
+using qvtest::QueueClick;
 
 using ConfigureFn = int (*)(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*);
 
@@ -90,7 +90,7 @@ TEST_F(ConfigureCall, ARefusedConnectionShowsNoDialogAndLeavesTheSettingsFile)
 
     bool dialogShown = false;
     qvtest::LogCapture log;
-    ModalScript script(3000);
+    ModalWindows script(3000);
     script.When([] { return InnermostModalDialog() != nullptr; }, [&] { dialogShown = true; });
     EXPECT_EQ(Configure(qvtest::Server().password + "-wrong"), 0);
 
@@ -123,7 +123,7 @@ TEST_F(ConfigureCall, TheDialogShowsTheLoadedSettingsAndOnlyOkChangesThem)
         wxString shownField;
         std::vector<wxString> listed;
         qvtest::LogCapture log;
-        ModalScript script;
+        ModalWindows script;
         script.When(
             [] {
                 wxDialog* dialog = InnermostModalDialog();

@@ -27,14 +27,14 @@ TEST(DateTime, EveryDayComesBackFromItsLocalMidnight)
             SCOPED_TRACE(std::string(zone) + " " + std::to_string(d.year) + "-" +
                          std::to_string(d.month) + "-" + std::to_string(d.day));
             const IBPP::Date stored(d.year, d.month, d.day);
-            const wxDateTime midnight = LocalMidnight(stored);
+            const wxDateTime midnight = qvdb::LocalMidnight(stored);
             ASSERT_TRUE(midnight.IsValid());
             EXPECT_EQ(midnight.GetYear(), d.year);
             EXPECT_EQ(static_cast<int>(midnight.GetMonth()) + 1, d.month);
             EXPECT_EQ(midnight.GetDay(), d.day);
             // Where the day has no midnight it starts an hour later, still on that day.
             EXPECT_LE(midnight.GetHour(), 1);
-            EXPECT_EQ(DatabaseDate(midnight), stored);
+            EXPECT_EQ(qvdb::DatabaseDate(midnight), stored);
         }
     }
 }
@@ -50,10 +50,10 @@ TEST(DateTime, ALocalMomentGivesItsCalendarDay)
         {wxDateTime(29, wxDateTime::Feb, 2024, 12, 0, 0), IBPP::Date(2024, 2, 29)},
     };
     for (const auto& row : table)
-        EXPECT_EQ(DatabaseDate(row.moment), row.day) << row.moment.FormatISOCombined();
+        EXPECT_EQ(qvdb::DatabaseDate(row.moment), row.day) << row.moment.FormatISOCombined();
 
     // The database has no year 10000: the conversion refuses it like any database date.
-    EXPECT_THROW(DatabaseDate(wxDateTime(1, wxDateTime::Jan, 10000)), IBPP::LogicException);
+    EXPECT_THROW(qvdb::DatabaseDate(wxDateTime(1, wxDateTime::Jan, 10000)), IBPP::LogicException);
 }
 
 TEST(DateTime, SecondOfDayDropsFractions)
@@ -65,7 +65,7 @@ TEST(DateTime, SecondOfDayDropsFractions)
         {IBPP::Timestamp(2024, 12, 31, 23, 59, 59, 9999), 86399},
     };
     for (const auto& row : table)
-        EXPECT_EQ(SecondOfDay(row.stamp), row.second) << row.second;
+        EXPECT_EQ(qvdb::SecondOfDay(row.stamp), row.second) << row.second;
 }
 
 // The texts of stored times never pass through the local zone: in every zone they read as
@@ -76,11 +76,11 @@ TEST(DateTime, StoredTimesReadAsTheyWereWrittenDown)
         LocalTimeZone local(zone);
         SCOPED_TRACE(zone);
         const wxString time = wxDateTime(15, wxDateTime::Jan, 2024, 2, 30, 0).FormatTime();
-        EXPECT_EQ(WallClockTime(IBPP::Time(2, 30, 0)), time);
-        EXPECT_EQ(WallClockTime(IBPP::Timestamp(2024, 3, 31, 2, 30, 0)), time);
-        EXPECT_EQ(WallClockDate(IBPP::Date(2024, 9, 8)),
+        EXPECT_EQ(qvdb::WallClockTime(IBPP::Time(2, 30, 0)), time);
+        EXPECT_EQ(qvdb::WallClockTime(IBPP::Timestamp(2024, 3, 31, 2, 30, 0)), time);
+        EXPECT_EQ(qvdb::WallClockDate(IBPP::Date(2024, 9, 8)),
                   wxDateTime(8, wxDateTime::Sep, 2024, 12, 0, 0).FormatDate());
-        EXPECT_EQ(WallClockDateTime(IBPP::Timestamp(2024, 3, 31, 2, 30, 0)),
+        EXPECT_EQ(qvdb::WallClockDateTime(IBPP::Timestamp(2024, 3, 31, 2, 30, 0)),
                   wxDateTime(31, wxDateTime::Mar, 2024, 12, 0, 0).FormatDate() + " " + time);
     }
 }

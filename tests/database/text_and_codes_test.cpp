@@ -33,13 +33,13 @@ TEST(TextConversion, UnrepresentableCharacterGivesEmptyBytes)
 TEST(PlainIdentifier, AcceptsOnlyLetterThenLettersDigitsUnderscoreDollar)
 {
     for (const char* name : {"NOTE", "Remark_2", "K$X", "note", "a", "Z9"})
-        EXPECT_TRUE(IsPlainIdentifier(name)) << name;
+        EXPECT_TRUE(qvdb::IsPlainIdentifier(name)) << name;
     for (const char* name : {"", "2ND", "NOTE TEXT", "NOTE\"", "O'NEIL", "DB_MEAS.NOTE", "_X",
                              "$X", "NOTE;DROP", "NOTE-1", " NOTE"})
-        EXPECT_FALSE(IsPlainIdentifier(name)) << name;
+        EXPECT_FALSE(qvdb::IsPlainIdentifier(name)) << name;
     // Letters outside A-Z are not plain, though the toolkit counts them as letters.
-    EXPECT_FALSE(IsPlainIdentifier(wxString::FromUTF8("POZN\xC3\x81MKA")));
-    EXPECT_FALSE(IsPlainIdentifier(wxString::FromUTF8("\xC3\x89TAT")));
+    EXPECT_FALSE(qvdb::IsPlainIdentifier(wxString::FromUTF8("POZN\xC3\x81MKA")));
+    EXPECT_FALSE(qvdb::IsPlainIdentifier(wxString::FromUTF8("\xC3\x89TAT")));
 }
 
 TEST(ErrorCodes, EngineCodesMapToDatabaseErrorCodes)

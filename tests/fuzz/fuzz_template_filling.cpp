@@ -33,8 +33,6 @@ public:
         static const char* const names[] = {"SERIAL", "MEAS_MODE", "TEMPERATURE", "DATE_TIME"};
         return names[column - 1];
     }
-    const char* ColumnAlias(int column) override { return ColumnName(column); }
-    const char* ColumnTable(int) override { return "DB_MEAS"; }
     IBPP::SDT ColumnType(int column) override
     {
         static const IBPP::SDT types[] = {IBPP::sdString, IBPP::sdInteger, IBPP::sdFloat,
@@ -63,12 +61,10 @@ public:
     void Set(int, float) override {}
     void Set(int, double) override {}
     void Set(int, const std::string&) override {}
-    void Set(int, const char*) override {}
     void Set(int, const IBPP::Date&) override {}
     void Set(int, const IBPP::Timestamp&) override {}
     void Set(int, const IBPP::Ptr<IBPP::IArray>&) override {}
     void SetNull(int) override {}
-    int Parameters() override { return 0; }
 
 private:
     template <class T>

@@ -46,18 +46,19 @@ inline wxColour PixelAt(const wxImage& image, int x, int y)
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
-inline bool IsWhite(const wxImage& image, int x, int y)
+// Exactly white (255, 255, 255): a pixel that nothing was drawn on.
+inline bool IsPureWhite(const wxImage& image, int x, int y)
 {
     return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 &&
            image.GetBlue(x, y) == 255;
 }
 
-// Every pixel of the rectangle [x1, x2] x [y1, y2] (clipped to the image) is white.
+// Every pixel of the rectangle [x1, x2] x [y1, y2] (clipped to the image) is pure white.
 inline bool AllWhite(const wxImage& image, int x1, int y1, int x2, int y2)
 {
     for (int y = std::max(y1, 0); y <= std::min(y2, image.GetHeight() - 1); ++y) {
         for (int x = std::max(x1, 0); x <= std::min(x2, image.GetWidth() - 1); ++x) {
-            if (!IsWhite(image, x, y)) return false;
+            if (!IsPureWhite(image, x, y)) return false;
         }
     }
     return true;

@@ -27,7 +27,7 @@ wxSize Extent(wxDC& dc, const wxString& text, int size)
 
 bool Inked(const wxImage& image, int x, int y)
 {
-    return !IsWhite(image, x, y);
+    return !IsPureWhite(image, x, y);
 }
 
 // The rows of one pixel column, between y1 and y2, that are not white.
@@ -47,8 +47,8 @@ std::set<int> EveryNth(int from, int to, int step)
     return rows;
 }
 
-int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
-                 500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
+const int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
+                       500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
 
 // ---------------------------------------------------------------------------
 // layout
@@ -398,8 +398,8 @@ TEST_F(ValueAxis, FullScaleHundredHasMajorsEveryTwentyFiveAndMediumsEveryFive)
     EXPECT_EQ(InkedRows(image, 99 - 12, 50, 450), EveryNth(50, 450, 100));
     EXPECT_EQ(InkedRows(image, 99 - 5, 50, 450), EveryNth(50, 450, 20));
     EXPECT_EQ(PixelAt(image, 99 - 16, 150), colour);
-    EXPECT_TRUE(IsWhite(image, 99 - 17, 150));
-    EXPECT_TRUE(IsWhite(image, 99 - 9, 70));
+    EXPECT_TRUE(IsPureWhite(image, 99 - 17, 150));
+    EXPECT_TRUE(IsPureWhite(image, 99 - 9, 70));
 }
 
 TEST_F(ValueAxis, FullScaleFiveTicksOnlyItsEnds)
@@ -407,6 +407,17 @@ TEST_F(ValueAxis, FullScaleFiveTicksOnlyItsEnds)
     const wxImage& image = Draw(0, 2);
     EXPECT_EQ(InkedRows(image, 99 - 12, 50, 450), (std::set<int>{50, 450}));
     EXPECT_EQ(InkedRows(image, 99 - 5, 50, 450), (std::set<int>{50, 450}));
+}
+
+// List entry 1 (the 2) is never a major step: on a plot 420 high, ticks every 2 of full
+// scale 10 would lie 84 units apart, yet the majors stay every 5, and so do the mediums
+// (2 does not divide 5, and entry 0, the 1, is never a medium step).
+TEST_F(ValueAxis, FullScaleTenOnATallPlotHasMajorsEveryFiveNotEveryTwo)
+{
+    SetPlot(g, 100, 50, 200, 420);
+    const wxImage& image = Draw(0, 3);
+    EXPECT_EQ(InkedRows(image, 99 - 12, 50, 470), (std::set<int>{50, 260, 470}));
+    EXPECT_EQ(InkedRows(image, 99 - 5, 50, 470), (std::set<int>{50, 260, 470}));
 }
 
 TEST_F(ValueAxis, LabelAboveAndUnitBesideTheAxis)

@@ -13,8 +13,8 @@ namespace {
 constexpr int kDay = 86400;
 constexpr int kSurvey = 0x1, kAssay = 0x2, kSurveyGroup = 0x20, kAssayGroup = 0x40;
 
-int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
-                 500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
+const int kScales[] = {1,   2,    5,    10,   20,   25,    50,    100,   200,   250,
+                       500, 1000, 2000, 2500, 5000, 10000, 20000, 25000, 50000, 100000};
 
 const wxColour kGreen(0, 200, 0), kOrange(230, 100, 30), kBlue(5, 100, 223);
 

@@ -1,6 +1,7 @@
 // The time axis: its labels in both clock forms, the step it chooses, where its labels,
 // ticks and small ticks land, drawn on a real memory device context.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 #include <string>
@@ -105,7 +106,7 @@ std::set<int> InkedColumns(const wxImage& image, int y, int x1, int x2)
 {
     std::set<int> xs;
     for (int x = x1; x <= x2; ++x) {
-        if (!IsWhite(image, x, y)) xs.insert(x);
+        if (!IsPureWhite(image, x, y)) xs.insert(x);
     }
     return xs;
 }
@@ -193,8 +194,31 @@ TEST_F(TimeAxis, SmallTicksKeepTheirThresholdAtEveryScaleWhileTheirLengthScales)
         const int quarter = TickX(20, 1200, 0, kDay, 900);
         const int tenMinutes = TickX(20, 1200, 0, kDay, 600);
         EXPECT_EQ(PixelAt(image, quarter, bottom + c.length), wxColour(0, 0, 0));
-        EXPECT_TRUE(IsWhite(image, quarter, bottom + c.length + 1));
-        EXPECT_TRUE(IsWhite(image, tenMinutes, bottom + 1));
+        EXPECT_TRUE(IsPureWhite(image, quarter, bottom + c.length + 1));
+        EXPECT_TRUE(IsPureWhite(image, tenMinutes, bottom + 1));
+    }
+}
+
+// A step needs 30% to spare beside its widest label: on a full day whose hours lie just
+// under 1.3 label widths apart, the hour labels would fit, yet two-hour ones are drawn.
+TEST_F(TimeAxis, LabelsNeedThirtyPercentToSpare)
+{
+    Show(0, kDay, 1200);
+    const int widest = WidestHourLabel(dc(), 1, 1);
+    const int roomy = static_cast<int>(std::ceil(widest * 1.3));
+    ASSERT_GE(roomy - 1, widest);
+    struct Case {
+        int hourSpacing;
+        int labelEveryHours;
+    };
+    for (const Case& c : {Case{roomy - 1, 2}, Case{roomy, 1}}) {
+        SCOPED_TRACE(c.hourSpacing);
+        const int width = 24 * c.hourSpacing;
+        Show(0, kDay, width);
+        std::set<int> labelled;
+        for (int h = 0; h <= 24; h += c.labelEveryHours)
+            labelled.insert(TickX(20, width, 0, kDay, h * 3600));
+        EXPECT_EQ(InkedColumns(Draw(1.0f), bottom + 5, 0, width + 59), labelled);
     }
 }
 

@@ -1,8 +1,11 @@
-// Array columns: writing a whole array into a row, reading it back, and the element count.
+// Array columns: writing a whole INTEGER array into a row, reading it back, the element
+// count, and the refusal of every other element type.
 #include "tests/support/client_database.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -16,7 +19,9 @@ protected:
     void SetUp() override
     {
         db_ = NewDatabase("array", {"CREATE TABLE R (ID INTEGER, SAMPLES INTEGER[30],"
-                                    " WIDE INTEGER[40], RATES DOUBLE PRECISION[0:2])"});
+                                    " WIDE INTEGER[40], LOW INTEGER[0:2],"
+                                    " SCALED NUMERIC(9,2)[3], SHORT SMALLINT[3],"
+                                    " BIG BIGINT[3], RATES DOUBLE PRECISION[3], DAYS DATE[3])"});
         tr_ = IBPP::TransactionFactory(db_);
         tr_->Start();
     }
@@ -42,6 +47,8 @@ TEST_F(ArrayTest, WrittenArrayReadsBackFromItsRow)
 {
     std::vector<int> written(30);
     std::iota(written.begin(), written.end(), -5);
+    written.front() = std::numeric_limits<int32_t>::min();
+    written.back() = std::numeric_limits<int32_t>::max();
     InsertRow(1, "SAMPLES", IBPP::adInt32, written.data(), 30);
     InsertRow(2, "SAMPLES", IBPP::adInt32, std::vector<int>(30, 9).data(), 30);
     tr_->Commit();
@@ -62,11 +69,6 @@ TEST_F(ArrayTest, WrittenArrayReadsBackFromItsRow)
     st->Get(2, array);
     array->ReadTo(IBPP::adInt32, read.data(), 30);
     EXPECT_EQ(read, std::vector<int>(30, 9));
-
-    // Other numeric transfer types convert.
-    std::vector<double> asDouble(30);
-    array->ReadTo(IBPP::adDouble, asDouble.data(), 30);
-    EXPECT_EQ(asDouble[0], 9.0);
 }
 
 TEST_F(ArrayTest, ElementCountMustMatchTheColumn)
@@ -93,25 +95,36 @@ TEST_F(ArrayTest, ElementCountMustMatchTheColumn)
     EXPECT_EQ(buffer, forty);
 }
 
-TEST_F(ArrayTest, LowerBoundsAndFloatingElements)
+TEST_F(ArrayTest, LowerBoundsCountTheirElements)
 {
-    const double rates[] = {0.5, -1.25, 1e10};
-    InsertRow(1, "RATES", IBPP::adDouble, rates, 3);
-    IBPP::Statement st = IBPP::StatementFactory(db_, tr_, "SELECT RATES FROM R");
+    const int written[] = {std::numeric_limits<int32_t>::max(), 0, -1};
+    InsertRow(1, "LOW", IBPP::adInt32, written, 3);
+    IBPP::Statement st = IBPP::StatementFactory(db_, tr_, "SELECT LOW FROM R");
     st->Execute();
     ASSERT_TRUE(st->Fetch());
     IBPP::Array array = IBPP::ArrayFactory(db_, tr_);
-    array->Describe("R", "RATES");
+    array->Describe("R", "LOW");
     EXPECT_EQ(array->ElementCount(), 3);
     st->Get(1, array);
-    double read[3] = {};
-    array->ReadTo(IBPP::adDouble, read, 3);
-    EXPECT_EQ(read[0], 0.5);
-    EXPECT_EQ(read[1], -1.25);
-    EXPECT_EQ(read[2], 1e10);
-    // Integers cannot hold 1e10.
-    int asInt[3];
-    EXPECT_THROW(array->ReadTo(IBPP::adInt32, asInt, 3), IBPP::WrongType);
+    int read[3] = {};
+    array->ReadTo(IBPP::adInt32, read, 3);
+    EXPECT_EQ(std::vector<int>(read, read + 3), std::vector<int>(written, written + 3));
+}
+
+// Integers are all the layer transfers. A NUMERIC array holds integers too, but scaled:
+// its raw elements are not its values, and it is refused like the other types.
+TEST_F(ArrayTest, ArraysOfOtherElementTypesAreRefusedBothWays)
+{
+    for (const char* column : {"SCALED", "SHORT", "BIG", "RATES", "DAYS"}) {
+        SCOPED_TRACE(column);
+        IBPP::Array array = IBPP::ArrayFactory(db_, tr_);
+        array->Describe("R", column);
+        EXPECT_EQ(array->ElementCount(), 3);
+        int buffer[3] = {1, 2, 3};
+        EXPECT_THROW(array->WriteFrom(IBPP::adInt32, buffer, 3), IBPP::WrongType);
+        EXPECT_THROW(array->ReadTo(IBPP::adInt32, buffer, 3), IBPP::WrongType);
+        EXPECT_EQ(std::vector<int>(buffer, buffer + 3), (std::vector<int>{1, 2, 3}));
+    }
 }
 
 TEST_F(ArrayTest, MisuseIsRefused)
@@ -121,9 +134,14 @@ TEST_F(ArrayTest, MisuseIsRefused)
     EXPECT_NE(LogicMessageOf([&] { array->ElementCount(); }), "");  // not described
     EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, buffer, 30); }), "");
     EXPECT_THROW(array->Describe("R", "NO_SUCH_COLUMN"), IBPP::SQLException);
+    // The engine copies the names into fields of 32 bytes: longer ones never reach it.
+    EXPECT_NE(LogicMessageOf([&] { array->Describe(std::string(32, 'R'), "SAMPLES"); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("R", std::string(32, 'S')); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("", "SAMPLES"); }), "");
     array->Describe("R", "SAMPLES");
     EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, buffer, 30); }), "");  // unbound
-    EXPECT_THROW(array->WriteFrom(IBPP::adString, buffer, 30), IBPP::WrongType);
+    EXPECT_NE(LogicMessageOf([&] { array->ReadTo(IBPP::adInt32, nullptr, 30); }), "");
+    EXPECT_NE(LogicMessageOf([&] { array->WriteFrom(IBPP::adInt32, nullptr, 30); }), "");
 
     // A statement writes only an array that holds a value, into an array column only.
     IBPP::Statement st = IBPP::StatementFactory(db_, tr_, "INSERT INTO R (ID, SAMPLES) VALUES (?, ?)");
@@ -134,6 +152,15 @@ TEST_F(ArrayTest, MisuseIsRefused)
 
     IBPP::Statement select = IBPP::StatementFactory(db_, tr_, "SELECT ID FROM R");
     select->Execute();
+
+    // Without a started transaction, or an attachment, nothing reaches the engine.
+    tr_->Commit();
+    EXPECT_NE(LogicMessageOf([&] { array->WriteFrom(IBPP::adInt32, buffer, 30); })
+                  .find("not started"),
+              std::string::npos);
+    db_->Disconnect();
+    EXPECT_NE(LogicMessageOf([&] { array->Describe("R", "SAMPLES"); }).find("not attached"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -113,6 +113,24 @@ TEST(Database, EmptyNamesAreRefusedBeforeAnythingIsContacted)
     EXPECT_NE(LogicMessageOf([&] { noUser->Connect(); }).find("user name"), std::string::npos);
 }
 
+// A connection parameter travels with a one-byte length: 255 bytes reach the server,
+// which refuses the wrong password; 256 are refused before anything is sent.
+TEST(Database, ConnectionParametersHoldUpTo255Bytes)
+{
+    const qvtest::FirebirdServer& server = qvtest::Server();
+    IBPP::Database existing = NewDatabase("long-parameter");
+    const std::string path = existing->DatabaseName();
+    existing->Disconnect();
+    IBPP::Database longest =
+        IBPP::DatabaseFactory(server.server, path, server.user, std::string(255, 'p'));
+    EXPECT_EQ(EngineCodeOf([&] { longest->Connect(); }), 335544472);
+    IBPP::Database tooLong =
+        IBPP::DatabaseFactory(server.server, path, server.user, std::string(256, 'p'));
+    EXPECT_NE(LogicMessageOf([&] { tooLong->Connect(); }).find("longer than 255 bytes"),
+              std::string::npos);
+    EXPECT_FALSE(tooLong->Connected());
+}
+
 TEST(Database, CreateLeavesDetachedAndConnectDisconnectCycle)
 {
     const std::string path = qvtest::NewDatabasePath("create");

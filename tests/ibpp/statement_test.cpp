@@ -39,7 +39,6 @@ TEST_F(StatementTest, EveryTypeRoundTrips)
 {
     st_->Prepare("INSERT INTO V (I, SI, BI, F, D, N, VC, C, DT, TS, TM)"
                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '13:14:15.1234')");
-    EXPECT_EQ(st_->Parameters(), 10);
     st_->Set(1, -123456);
     st_->Set(2, 42);
     st_->Set(3, 2000000000);
@@ -144,11 +143,7 @@ TEST_F(StatementTest, ConversionsBetweenNumbersAndWrongTypes)
     EXPECT_FALSE(st_->Get(6, i));
     EXPECT_EQ(i, -13);  // a scaled number rounds to the nearest integer
     IBPP::Date date;
-    EXPECT_FALSE(st_->Get(9, date));  // the date part of a timestamp
-    EXPECT_EQ(date, IBPP::Date(2020, 1, 2));
     IBPP::Timestamp midnight;
-    EXPECT_FALSE(st_->Get(8, midnight));  // a date as a timestamp at midnight
-    EXPECT_EQ(midnight, IBPP::Timestamp(2020, 1, 2));
 
     // Forms a column cannot give; the output stays as it was.
     i = 99;
@@ -167,7 +162,10 @@ TEST_F(StatementTest, ConversionsBetweenNumbersAndWrongTypes)
         {"string from INTEGER", [&] { st_->Get(1, s); }},
         {"string from BLOB", [&] { st_->Get(10, s); }},
         {"date from INTEGER", [&] { st_->Get(1, date); }},
+        {"date from TIMESTAMP", [&] { st_->Get(9, date); }},
         {"time from DATE", [&] { st_->Get(8, t); }},
+        {"time from TIMESTAMP", [&] { st_->Get(9, t); }},
+        {"timestamp from DATE", [&] { st_->Get(8, midnight); }},
         {"timestamp from VARCHAR", [&] { st_->Get(7, midnight); }},
     };
     for (const Case& c : cases)
@@ -176,16 +174,46 @@ TEST_F(StatementTest, ConversionsBetweenNumbersAndWrongTypes)
     EXPECT_EQ(s, "kept");
 }
 
-TEST_F(StatementTest, ColumnsAreDescribedByNameAliasTableAndType)
+// An int takes what rounds into its range, from a scaled number as from a wide one.
+TEST_F(StatementTest, IntegersAtTheEdgesOfAnInt)
+{
+    struct Case {
+        const char* value;  // SQL of the selected value
+        bool fits;
+        int expected;
+    } cases[] = {
+        {"CAST(2147483647 AS INTEGER)", true, 2147483647},
+        {"CAST(-2147483648 AS INTEGER)", true, -2147483647 - 1},
+        {"CAST(2147483647 AS BIGINT)", true, 2147483647},
+        {"CAST(2147483648 AS BIGINT)", false, 0},
+        {"CAST(-2147483649 AS BIGINT)", false, 0},
+        {"CAST(2147483647.4 AS NUMERIC(18,1))", true, 2147483647},
+        {"CAST(2147483647.5 AS NUMERIC(18,1))", false, 0},  // rounds to 2^31
+        {"CAST(-2147483648.4 AS NUMERIC(18,1))", true, -2147483647 - 1},
+        {"CAST(-2147483648.5 AS NUMERIC(18,1))", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        st_->Execute(std::string("SELECT ") + c.value + " FROM RDB$DATABASE");
+        ASSERT_TRUE(st_->Fetch());
+        int i = 99;
+        if (c.fits) {
+            EXPECT_FALSE(st_->Get(1, i));
+            EXPECT_EQ(i, c.expected);
+        } else {
+            EXPECT_THROW(st_->Get(1, i), IBPP::WrongType);
+            EXPECT_EQ(i, 99);
+        }
+    }
+}
+
+TEST_F(StatementTest, ColumnsAreDescribedByNameAndType)
 {
     st_->Prepare("SELECT I AS ALIAS_I, SI, BI, F, D, VC, C, DT, TM, TS, B, A,"
                  " CAST(DT AS DATE) FROM V");
     ASSERT_EQ(st_->Columns(), 13);
-    EXPECT_STREQ(st_->ColumnName(1), "I");
-    EXPECT_STREQ(st_->ColumnAlias(1), "ALIAS_I");
-    EXPECT_STREQ(st_->ColumnTable(1), "V");
+    EXPECT_STREQ(st_->ColumnName(1), "I");  // the column's own name, not its alias
     EXPECT_STREQ(st_->ColumnName(2), "SI");
-    EXPECT_STREQ(st_->ColumnAlias(2), "SI");
     const IBPP::SDT expected[] = {IBPP::sdInteger, IBPP::sdSmallint, IBPP::sdLargeint,
                                   IBPP::sdFloat, IBPP::sdDouble, IBPP::sdString,
                                   IBPP::sdString, IBPP::sdDate, IBPP::sdTime,
@@ -206,7 +234,6 @@ TEST_F(StatementTest, MisuseIsRefusedWithLogicException)
     EXPECT_NE(LogicMessageOf([&] { st_->Fetch(); }), "");    // not executed
     EXPECT_NE(LogicMessageOf([&] { st_->Execute(); }), "");  // parameter 1 not set
     EXPECT_NE(LogicMessageOf([&] { st_->Set(2, 1); }), "");
-    EXPECT_NE(LogicMessageOf([&] { st_->Set(1, static_cast<const char*>(nullptr)); }), "");
     st_->Set(1, 1);
     st_->Execute();
     int i = 0;

@@ -1,6 +1,6 @@
 // The plug-in in a real application, loaded the way the host loads it (the toolkit's
-// plug-in manager), with a log target that keeps what the plug-in logs and a watcher that
-// closes, and records, every modal window that the calls open.
+// plug-in manager), with a log target that keeps what the plug-in logs, and every modal
+// window that the calls open recorded and closed.
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/dynload.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/toplevel.h>
+#include <wx/msgdlg.h>
 
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/loaded_plugin.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/modal_windows.h"
 #include "tests/support/sample_databases.h"
 
 namespace {
@@ -37,58 +37,19 @@ using ExecuteFn = int (*)(intptr_t, const wchar_t*, const wchar_t*, const wchar_
 
 // ---- the modal windows the calls open ---------------------------------------------------
 
-struct SeenWindow {
-    std::string title;
-    std::string text;          // a message box's message
-    int messageType = -1;      // a message box's GtkMessageType
-    bool hasParent = false;
-};
+// The modal windows of a call, each closed as it comes: message boxes answered with OK, and
+// each dialog of the plug-in ended as if cancelled, its title noted.
+struct CallWindows {
+    qvtest::ModalWindows windows;
+    std::vector<std::string> dialogs;
 
-// Polls the toolkit's windows while a call runs and closes each modal one: a message box
-// with OK, a dialog of the plug-in as if cancelled.
-class ModalWatcher {
-public:
-    ModalWatcher() { source_ = g_timeout_add(50, &ModalWatcher::Poll, this); }
-    ~ModalWatcher() { g_source_remove(source_); }
-
-    std::vector<SeenWindow> seen;
-
-private:
-    static gboolean Poll(gpointer data)
+    CallWindows()
     {
-        auto* self = static_cast<ModalWatcher*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* item = windows; item != nullptr; item = item->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data)))
-                continue;
-            SeenWindow window;
-            const gchar* title = gtk_window_get_title(GTK_WINDOW(item->data));
-            window.title = title != nullptr ? title : "";
-            gchar* text = nullptr;
-            GtkMessageType type = GTK_MESSAGE_OTHER;
-            g_object_get(item->data, "text", &text, "message-type", &type, nullptr);
-            window.text = text != nullptr ? text : "";
-            g_free(text);
-            window.messageType = type;
-            window.hasParent = gtk_window_get_transient_for(GTK_WINDOW(item->data)) != nullptr;
-            self->seen.push_back(window);
-            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_OK);
-        }
-        g_list_free(windows);
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
-            if (dialog != nullptr && dialog->IsModal()) {
-                SeenWindow seenDialog;
-                seenDialog.title = dialog->GetTitle().utf8_string();
-                seenDialog.hasParent = dialog->GetParent() != nullptr;
-                self->seen.push_back(seenDialog);
-                dialog->EndModal(wxID_CANCEL);
-            }
-        }
-        return G_SOURCE_CONTINUE;
+        windows.onRun = [this](wxDialog& dialog) {
+            dialogs.push_back(dialog.GetTitle().utf8_string());
+            dialog.EndModal(wxID_CANCEL);
+        };
     }
-
-    guint source_ = 0;
 };
 
 // ---- the fixture ------------------------------------------------------------------------
@@ -183,13 +144,15 @@ TEST_F(PluginHostCalls, ToolbarIconIsA32By32XpmOfTheGivenForm)
 
 TEST_F(PluginHostCalls, AboutShowsTheInformationBoxUntilClosed)
 {
-    ModalWatcher watcher;
+    qvtest::ModalWindows windows;
+    windows.realMessageBoxes = 1;
     EXPECT_EQ(Export<AboutFn>("qv_about")(), 0);
-    ASSERT_EQ(watcher.seen.size(), 1u);
-    EXPECT_EQ(watcher.seen[0].title, "VuVuvuvizo");
-    EXPECT_EQ(watcher.seen[0].text, "Quorvan Protocol printing plugin v1.02");
-    EXPECT_EQ(watcher.seen[0].messageType, GTK_MESSAGE_INFO);
-    EXPECT_FALSE(watcher.seen[0].hasParent);
+    ASSERT_EQ(windows.boxes.size(), 1u);
+    EXPECT_TRUE(windows.boxes[0].shown);
+    EXPECT_EQ(windows.boxes[0].caption, "VuVuvuvizo");
+    EXPECT_EQ(windows.boxes[0].message, "Quorvan Protocol printing plugin v1.02");
+    EXPECT_EQ(windows.boxes[0].style & wxICON_MASK, wxICON_INFORMATION);
+    EXPECT_FALSE(windows.boxes[0].hasParent);
 }
 
 // ---- the working calls ------------------------------------------------------------------
@@ -207,10 +170,11 @@ TEST_F(PluginHostCalls, ARefusedConnectionIsLoggedAndSavesNothing)
                 qvtest::WriteFile(UserFile(), settings);
 
             qvtest::LogCapture log;
-            ModalWatcher watcher;
+            CallWindows seen;
             EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password + "-wrong"), 0);
 
-            EXPECT_TRUE(watcher.seen.empty()) << "no window may open: " << watcher.seen[0].title;
+            EXPECT_TRUE(seen.dialogs.empty()) << "no window may open: " << seen.dialogs[0];
+            EXPECT_TRUE(seen.windows.boxes.empty()) << seen.windows.boxes[0].message;
             ASSERT_EQ(log.lines.size(), 2u);
             EXPECT_EQ(log.lines[0].level, wxLOG_Error);
             EXPECT_EQ(log.lines[1].level, wxLOG_Error);
@@ -243,7 +207,7 @@ TEST_F(PluginHostCalls, AConnectedCallSavesTheSettingsItLoaded)
             WorkingCall(print, database, "wrong");
         }
         qvtest::LogCapture log;
-        ModalWatcher watcher;
+        CallWindows seen;
         EXPECT_EQ(WorkingCall(print, database, qvtest::Server().password), 0);
         for (const auto& record : log.lines)
             EXPECT_GT(record.level, wxLOG_Error) << record.text;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,20 +18,19 @@
 #include <wx/combobox.h>
 #include <wx/generic/calctrlg.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
 #include "graphs/assaygraph.h"
 #include "host/sample_template.h"
 #include "plugin/globals.h"
 #include "printing/qvprint.h"
 #include "printing/vuvuvuvizo.h"
-#include "tests/support/message_boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/client_database.h"
 #include "tests/support/database_object.h"
 #include "tests/support/firebird_env.h"
+#include "tests/support/modal_windows.h"
 #include "tests/support/sample_databases.h"
 #include "tests/support/private_home.h"
 
@@ -84,29 +84,28 @@ struct PrintedReport {
 
 // Stands in for the preview of every report run while it lives: notes what the run shows
 // and lets it go on as if the preview had been closed at once.
-class ReportRecorder : public wxModalDialogHook {
-public:
-    ReportRecorder() { Register(); }
+struct ReportRecorder {
+    qvtest::ModalWindows windows;
     std::vector<PrintedReport> reports;
 
-protected:
-    int Enter(wxDialog* dialog) override
+    ReportRecorder()
     {
-        auto* report = dynamic_cast<TQvReportFrame*>(dialog);
-        if (report == nullptr)
-            return wxID_NONE;
-        PrintedReport seen{report->ReportText, -1, -1, false};
-        if (AssayGraph != nullptr) {
-            // Zooming to a span makes the automatic scaling look at it and 30 s beyond.
-            seen.startSecond = AssayGraph->AutoScaleStart;
-            seen.endSecond = AssayGraph->AutoScaleEnd - 30;
-            for (int s = 0; s < AssayGraph->TimeLength; ++s)
-                seen.survey |= (AssayGraph->TimeFlags[s] & FLAG_SURVEY) != 0;
-        }
-        reports.push_back(seen);
-        return wxID_CANCEL;
+        windows.onOpen = [this](wxDialog& dialog) -> int {
+            auto* report = dynamic_cast<TQvReportFrame*>(&dialog);
+            if (report == nullptr)
+                return wxID_NONE;
+            PrintedReport seen{report->ReportText, -1, -1, false};
+            if (AssayGraph != nullptr) {
+                // Zooming to a span makes the automatic scaling look at it and 30 s beyond.
+                seen.startSecond = AssayGraph->AutoScaleStart;
+                seen.endSecond = AssayGraph->AutoScaleEnd - 30;
+                for (int s = 0; s < AssayGraph->TimeLength; ++s)
+                    seen.survey |= (AssayGraph->TimeFlags[s] & FLAG_SURVEY) != 0;
+            }
+            reports.push_back(seen);
+            return wxID_CANCEL;
+        };
     }
-    void Exit(wxDialog*) override {}
 };
 
 class PrintDialog : public qvtest::PrivateHomeTest {
@@ -268,18 +267,10 @@ protected:
     // still going after ten seconds is ended and reported.
     bool RunModal(const std::function<void()>& act)
     {
-        bool timedOut = false;
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            timedOut = true;
-            if (dialog_->IsModal())
-                dialog_->EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(10000);
-        dialog_->CallAfter(act);
+        qvtest::ModalWindows windows(10000);
+        windows.When([&] { return dialog_->IsModal(); }, act);
         dialog_->ShowModal();
-        guard.Stop();
-        return !timedOut;
+        return windows.Finished() && !windows.TimedOut();
     }
 
     quorvan_printDialog* dialog_ = nullptr;
@@ -352,13 +343,15 @@ TEST_F(PrintDialog, AnUnconfiguredPluginShowsOnlyTheFirstMissingSettingsMessage)
         Options.DisplayField = c.displayField;
         Options.TemplateName = c.templateName;
         quorvan_printDialog* dialog = NewDialog();
-        qvtest::MessageBoxCloser closer;
+        qvtest::ModalWindows windows;
+        windows.realMessageBoxes = 1;
         EXPECT_FALSE(dialog->SetParams("12345678", 2009, 1, 31));
-        ASSERT_EQ(closer.seen.size(), 1u);
-        EXPECT_EQ(closer.seen[0].title, "Error");
-        EXPECT_EQ(closer.seen[0].text, c.message);
-        EXPECT_EQ(closer.seen[0].type, GTK_MESSAGE_ERROR);
-        EXPECT_FALSE(closer.seen[0].hasParent);
+        ASSERT_EQ(windows.boxes.size(), 1u);
+        EXPECT_TRUE(windows.boxes[0].shown);
+        EXPECT_EQ(windows.boxes[0].caption, "Error");
+        EXPECT_EQ(windows.boxes[0].message, c.message);
+        EXPECT_EQ(windows.boxes[0].style & wxICON_MASK, wxICON_ERROR);
+        EXPECT_FALSE(windows.boxes[0].hasParent);
         EXPECT_FALSE(dialog->IsShown());
         EXPECT_TRUE(dialog->DayCalendar->GetDate().IsSameDate(wxDateTime::Today()));
     }
@@ -522,6 +515,41 @@ TEST_F(PrintDialog, TheListHoldsTheNotedMeasurementsOfTheChosenDayFromMidnightTo
         EXPECT_EQ(ListedIds(), d.ids);
         EXPECT_EQ(dialog->PrintButton->IsEnabled(), !d.ids.empty());
     }
+}
+
+// The list shows one line a row: a note's line breaks and tabs show there as blanks, one
+// for each line break (a CR LF pair is one), while the report gets the note as stored.
+TEST_F(PrintDialog, LineBreaksAndTabsOfANoteShowAsBlanksInTheListOnly)
+{
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {
+        {"Pit 3\r\nwall\tnorth", "Pit 3 wall north"},
+        {"LF\nalone", "LF alone"},
+        {"CR\ralone", "CR alone"},
+        {"two\r\n\r\nbreaks", "two  breaks"},
+        {"LF then CR\n\ris two", "LF then CR  is two"},
+        {"\r\nat both ends\n", " at both ends "},
+        {"\xC5\xA0tola\t\xC4\x8D\xC3\xADslo 2", "\xC5\xA0tola \xC4\x8D\xC3\xADslo 2"},
+    };
+    Connect(qvtest::NewSampleDatabase("printdlg_breaks", [&](qvsample::SampleDatabase& db) {
+        int minute = 0;
+        for (const auto& c : cases)
+            db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, minute++, 0), 1,
+                                  std::string(c.stored)));
+    }));
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    const std::vector<ListRow> rows = ListRows();
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].note, wxString::FromUTF8(cases[i].listed)) << "row " << i;
+
+    const std::vector<PrintedReport> reports = PrintRow(0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].page.Find(wxString::FromUTF8(cases[0].stored)), wxNOT_FOUND)
+        << reports[0].page;
 }
 
 TEST_F(PrintDialog, ADisplayFieldThatIsNotAListedPlainNameGivesAnEmptyList)
@@ -776,7 +804,7 @@ TEST_F(PrintDialog, DatabaseFailuresGoToStandardOutputAndNothingIsShown)
     ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
     ASSERT_EQ(dialog->MeasList->GetItemCount(), 1);
 
-    qvtest::MessageBoxCloser closer;
+    qvtest::ModalWindows modal;
     const size_t windows = wxTopLevelWindows.GetCount();
     Options.DisplayField = "GHOST";
     testing::internal::CaptureStdout();
@@ -794,7 +822,7 @@ TEST_F(PrintDialog, DatabaseFailuresGoToStandardOutputAndNothingIsShown)
     EXPECT_NE(refill.find("GHOST"), std::string::npos) << refill;
     EXPECT_FALSE(dialog->PrintButton->IsEnabled());
     EXPECT_EQ(dialog->DeviceCombo->GetCount(), 1u) << "the instruments were read before";
-    EXPECT_TRUE(closer.seen.empty());
+    EXPECT_TRUE(modal.boxes.empty());
 }
 
 TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)

@@ -13,14 +13,12 @@
 #include <wx/dynload.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/sample_databases.h"
 #include "tests/support/loaded_plugin.h"
-#include "tests/support/message_boxes.h"
+#include "tests/support/modal_windows.h"
 
 namespace {
 
@@ -45,40 +43,27 @@ struct SeenDialog {
     int rows = -1;
 };
 
-// Closes the plug-in's modal dialogs the way the user's close box does, after noting what
-// they show; a log target keeps the plug-in's error log out of the way.
-class DialogCloser {
-public:
-    DialogCloser()
-    {
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-        timer_.Start(50);
-    }
+// The modal windows of a call: message boxes answered with OK, and each dialog of the
+// plug-in noted and then closed the way the user's close box closes it.
+struct CallWindows {
+    qvtest::ModalWindows windows;
+    std::vector<SeenDialog> dialogs;
 
-    std::vector<SeenDialog> seen;
-
-private:
-    void Poll()
+    CallWindows()
     {
-        for (wxWindow* window : wxTopLevelWindows) {
-            auto* dialog = wxDynamicCast(window, wxDialog);
-            if (dialog == nullptr || !dialog->IsModal())
-                continue;
+        windows.onRun = [this](wxDialog& dialog) {
             SeenDialog s;
-            s.title = dialog->GetTitle();
-            s.hasParent = dialog->GetParent() != nullptr;
-            s.position = dialog->GetPosition();
-            if (auto* combo = wxDynamicCast(dialog->FindWindow(combo_id), wxComboBox))
+            s.title = dialog.GetTitle();
+            s.hasParent = dialog.GetParent() != nullptr;
+            s.position = dialog.GetPosition();
+            if (auto* combo = wxDynamicCast(dialog.FindWindow(combo_id), wxComboBox))
                 s.instrument = combo->GetStringSelection();
-            if (auto* list = wxDynamicCast(dialog->FindWindow(list_id), wxListCtrl))
+            if (auto* list = wxDynamicCast(dialog.FindWindow(list_id), wxListCtrl))
                 s.rows = list->GetItemCount();
-            seen.push_back(s);
-            dialog->Close();
-            return;
-        }
+            dialogs.push_back(s);
+            dialog.Close();
+        };
     }
-
-    wxTimer timer_;
 };
 
 class PrintCall : public qvtest::LoadedPluginTest {
@@ -123,29 +108,27 @@ TEST_F(PrintCall, ARefusedConnectionShowsNoDialogAndSavesNothing)
 {
     qvtest::WriteFile(UserFile(), configured);
     wxLogNull quiet;
-    DialogCloser closer;
-    qvtest::MessageBoxCloser boxes;
+    CallWindows seen;
     EXPECT_EQ(Execute(qvtest::Server().password + "-wrong"), 0);
-    EXPECT_TRUE(closer.seen.empty());
-    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(seen.dialogs.empty());
+    EXPECT_TRUE(seen.windows.boxes.empty());
     EXPECT_EQ(ReadFile(UserFile()), configured);
 }
 
 TEST_F(PrintCall, AnAcceptedCallShowsTheDialogOnTheHostsInstrumentAndDayUntilClosed)
 {
     qvtest::WriteFile(UserFile(), configured);
-    DialogCloser closer;
-    qvtest::MessageBoxCloser boxes;
+    CallWindows seen;
     EXPECT_EQ(Execute(qvtest::Server().password), 0);
 
-    EXPECT_TRUE(boxes.seen.empty());
-    ASSERT_EQ(closer.seen.size(), 1u);
-    EXPECT_EQ(closer.seen[0].title, "VuVuvuvizo");
-    EXPECT_FALSE(closer.seen[0].hasParent);
-    EXPECT_EQ(closer.seen[0].position, wxPoint(250, 120));
-    EXPECT_EQ(closer.seen[0].instrument, "5678");
+    EXPECT_TRUE(seen.windows.boxes.empty());
+    ASSERT_EQ(seen.dialogs.size(), 1u);
+    EXPECT_EQ(seen.dialogs[0].title, "VuVuvuvizo");
+    EXPECT_FALSE(seen.dialogs[0].hasParent);
+    EXPECT_EQ(seen.dialogs[0].position, wxPoint(250, 120));
+    EXPECT_EQ(seen.dialogs[0].instrument, "5678");
     // The sample's noted measurements of 12345678 on 11 June 2024.
-    EXPECT_EQ(closer.seen[0].rows, 7);
+    EXPECT_EQ(seen.dialogs[0].rows, 7);
 
     const std::string saved = ReadFile(UserFile());
     for (const char* value : {"WindowLeft=250", "WindowTop=120", "DisplayField=NOTE",
@@ -167,11 +150,11 @@ TEST_F(PrintCall, TheHostsInstrumentIsFoundByItsStoredSerial)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.serial);
         qvtest::WriteFile(UserFile(), configured);
-        DialogCloser closer;
+        CallWindows seen;
         EXPECT_EQ(Execute(qvtest::Server().password, c.serial, 6, c.day), 0);
-        ASSERT_EQ(closer.seen.size(), 1u);
-        EXPECT_EQ(closer.seen[0].instrument, c.shown);
-        EXPECT_EQ(closer.seen[0].rows, c.rows);
+        ASSERT_EQ(seen.dialogs.size(), 1u);
+        EXPECT_EQ(seen.dialogs[0].instrument, c.shown);
+        EXPECT_EQ(seen.dialogs[0].rows, c.rows);
     }
 }
 
@@ -183,22 +166,22 @@ TEST_F(PrintCall, ASettingsFileWithVariablesInItSurvivesAConfigureAndAPrintRunUn
         "WindowLeft=250\nWindowTop=120\nDisplayField=NOTE\nTemplateName=$HOME/t.zip\n"
         "PrintPreview=0\n";
     qvtest::WriteFile(UserFile(), stored);
-    DialogCloser closer;
+    CallWindows seen;
     EXPECT_EQ(Configure(), 0);
     EXPECT_EQ(ReadFile(UserFile()), stored) << "after the configuration call";
     EXPECT_EQ(Execute(qvtest::Server().password), 0);
     EXPECT_EQ(ReadFile(UserFile()), stored) << "after the print call";
-    EXPECT_EQ(closer.seen.size(), 2u) << "both dialogs were shown";
+    EXPECT_EQ(seen.dialogs.size(), 2u) << "both dialogs were shown";
 }
 
 TEST_F(PrintCall, AnUnconfiguredPluginShowsOnlyItsRefusalAndStillSaves)
 {
-    DialogCloser closer;
-    qvtest::MessageBoxCloser boxes;
+    CallWindows seen;
     EXPECT_EQ(Execute(qvtest::Server().password), 0);
-    EXPECT_TRUE(closer.seen.empty());
-    ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, "Display field not selected! Please configure plugin.");
+    EXPECT_TRUE(seen.dialogs.empty());
+    ASSERT_EQ(seen.windows.boxes.size(), 1u);
+    EXPECT_EQ(seen.windows.boxes[0].message,
+              "Display field not selected! Please configure plugin.");
     EXPECT_NE(ReadFile(UserFile()).find("DisplayField="), std::string::npos);
 }
 

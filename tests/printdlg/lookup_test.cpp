@@ -2,7 +2,7 @@
 // its group that the report shows, and the cases in which no report is started.
 #include <gtest/gtest.h>
 
-#include "printing/vuvuvuvizo.h"
+#include "printing/vuvuvuvizo_lookup.h"
 #include "tests/support/client_database.h"
 #include "tests/support/sample_databases.h"
 

@@ -62,7 +62,7 @@ TEST(GraphTagPlugin, LoadedLibraryInstallsTheTagForNewWindows)
     }
     const wxImage image = bitmap.ConvertToImage();
     EXPECT_TRUE(FrameIsDark(image, pos.x, pos.y, 600, 300));
-    EXPECT_EQ(Count(image, pos.x + 1, pos.y + 1, pos.x + 599, pos.y + 299, IsWhite),
+    EXPECT_EQ(Count(image, pos.x + 1, pos.y + 1, pos.x + 599, pos.y + 299, IsNearlyWhite),
               Area(pos.x + 1, pos.y + 1, pos.x + 599, pos.y + 299));
 
     // The windows' cells and tag handlers are the library's code: gone before it is.

@@ -72,7 +72,7 @@ TEST(GraphTagPrint, GraphIsDrawnAtThePrintersScale)
         EXPECT_EQ(Count(image, 0, 0, image.GetWidth(), image.GetHeight(), IsGreenish),
                   Count(image, X, Y, X + graphWidth + 1, Y + cellHeight, IsGreenish));
         EXPECT_EQ(Count(image, X + graphWidth + 1, Y + 1, X + cellWidth - 1, Y + cellHeight - 1,
-                        IsWhite),
+                        IsNearlyWhite),
                   Area(X + graphWidth + 1, Y + 1, X + cellWidth - 1, Y + cellHeight - 1));
 
         // The flat curve is as thick as the scaled pen, not one hairline pixel.

@@ -31,7 +31,9 @@ inline std::vector<wxHtmlCell*> CellsWhere(wxHtmlCell* root,
     return found;
 }
 
-inline bool IsWhite(const wxImage& image, int x, int y)
+// Above 235 in every channel: white to the eye, allowing for the softened edges of lines
+// drawn into a page at other scales than the screen's.
+inline bool IsNearlyWhite(const wxImage& image, int x, int y)
 {
     return image.GetRed(x, y) > 235 && image.GetGreen(x, y) > 235 && image.GetBlue(x, y) > 235;
 }

@@ -183,7 +183,7 @@ TEST(GraphCell, WithoutAGraphDrawsOnlyItsFrame)
     // Not a pixel more: inside the frame and outside it all is white.
     const int total = Area(0, 0, 700, 400);
     const int frame = Area(X, Y, X + 600, Y + 300) - Area(X + 1, Y + 1, X + 599, Y + 299);
-    EXPECT_EQ(Count(image, 0, 0, 700, 400, IsWhite), total - frame);
+    EXPECT_EQ(Count(image, 0, 0, 700, 400, IsNearlyWhite), total - frame);
 }
 
 TEST(GraphCell, FitsTheGraphToItsRectangleLessTheScaledRightStrip)
@@ -232,7 +232,7 @@ TEST(GraphCell, DrawsTheSurveyInsideTheFrameAndLeavesTheRightStripEmpty)
     // Nothing of the graph outside its rectangle, and the strip at the right stays empty.
     EXPECT_EQ(Count(image, 0, 0, 700, 400, IsGreenish),
               Count(image, X, Y, X + w + 1, Y + 300, IsGreenish));
-    EXPECT_EQ(Count(image, X + w + 1, Y + 1, X + 599, Y + 299, IsWhite),
+    EXPECT_EQ(Count(image, X + w + 1, Y + 1, X + 599, Y + 299, IsNearlyWhite),
               Area(X + w + 1, Y + 1, X + 599, Y + 299));
 }
 

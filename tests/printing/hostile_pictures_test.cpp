@@ -37,7 +37,7 @@
 #include "tests/printing/picture_files.h"
 #include "tests/printing/report_run_support.h"
 #include "tests/support/files.h"
-#include "tests/support/message_boxes.h"
+#include "tests/support/modal_windows.h"
 
 using namespace reporttest;
 using namespace picturetest;
@@ -385,7 +385,6 @@ RunOutcome RunTemplate(const std::string& archive, bool preview)
     TQvReportFrame frame(nullptr, wxT("Report"), wxDefaultPosition, wxSize(640, 480));
     ModalRecorder recorder;
     recorder.realMessageBoxes = 1;
-    qvtest::MessageBoxCloser closer;
     RunOutcome outcome;
     if (preview) {
         recorder.onReport = [&](TQvReportFrame& report) {
@@ -409,8 +408,10 @@ RunOutcome RunTemplate(const std::string& archive, bool preview)
                 outcome.redShown = RedPixels(page);
         }
     }
-    for (const auto& box : recorder.boxes)
+    for (const auto& box : recorder.boxes) {
         outcome.messages.push_back(box.message);
+        EXPECT_TRUE(box.shown) << "a message box was not put on the screen";
+    }
     outcome.previews = recorder.reportShown;
     EXPECT_EQ(AssayGraph, nullptr);
     return outcome;
@@ -509,7 +510,7 @@ TEST(HostilePicturesChild, ShowsOneCase)
         frame.HtmlWindow->LoadPage(page);
     } else {
         // A picture wider than the sheet makes the printout ask whether to print it cut.
-        qvtest::MessageBoxCloser closer;
+        qvtest::ModalWindows answered;
         wxHtmlPrintout printout;
         printout.SetHtmlFile(page);
         qvtest::PrintPagesOffscreen(printout, 300, [](int, const wxImage&) {});

@@ -18,52 +18,35 @@
 
 #include "printing/qvprint.h"
 #include "tests/printing/report_fixture.h"
+#include "tests/support/modal_windows.h"
 
 namespace reporttest {
 
-// Every modal window that opens while it lives. Message boxes are let through for real
-// as long as `realMessageBoxes` allows (a test answers them through GTK), any further one
-// is answered at once so that a broken run cannot wait for a key nobody presses. The report
-// window is shown for real only with `showReport`; otherwise `onReport` runs in its place,
-// inside the run, while the page and the graph are there.
-class ModalRecorder : public wxModalDialogHook {
+// The one modal helper (tests/support/modal_windows.h) with the report window spelled out:
+// the report window is counted, shown for real only with `showReport`, and otherwise
+// `onReport` runs in its place, inside the run, while the page and the graph are there.
+// The printing dialogs are shown for real. The helper itself cannot name the report window:
+// programs that load the plug-in use it too, and must not link the printing beside it.
+class ModalRecorder : public qvtest::ModalWindows {
 public:
-    struct Box {
-        wxString caption;
-        wxString message;
-        long style = 0;
-    };
-    std::vector<Box> boxes;
     int reportShown = 0;
-    int realMessageBoxes = 0;
     bool showReport = false;
     std::function<void(TQvReportFrame&)> onReport;
 
-    ModalRecorder() { Register(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
+    ModalRecorder()
     {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            boxes.push_back({box->GetCaption(), box->GetMessage(),
-                             box->GetMessageDialogStyle()});
-            if (realMessageBoxes > 0) {
-                realMessageBoxes--;
+        onOpen = [this](wxDialog& dialog) -> int {
+            auto* report = dynamic_cast<TQvReportFrame*>(&dialog);
+            if (report == nullptr)
                 return wxID_NONE;
-            }
-            return wxID_OK;
-        }
-        if (auto* report = dynamic_cast<TQvReportFrame*>(dialog)) {
             reportShown++;
             if (showReport)
                 return wxID_NONE;
             if (onReport)
                 onReport(*report);
             return wxID_CANCEL;
-        }
-        return wxID_NONE;   // the printing dialogs, shown for real
+        };
     }
-    void Exit(wxDialog*) override {}
 };
 
 // Waits in the background (at most 30 s) for a visible window of this process titled

@@ -38,7 +38,6 @@
 #include "tests/support/files.h"
 #include "tests/support/firebird_env.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/message_boxes.h"
 
 using namespace reporttest;
 using qvtest::ReadFile;
@@ -208,12 +207,11 @@ TEST_F(ReportRun, TemplateProblemsShowOneRealMessageOrNone)
         TempFolder tmp;
         ModalRecorder recorder;
         recorder.realMessageBoxes = static_cast<int>(c.messages.size());
-        qvtest::MessageBoxCloser closer;
         Run(c.archive, true);
 
         ASSERT_EQ(recorder.boxes.size(), c.messages.size());
-        ASSERT_EQ(closer.seen.size(), c.messages.size()) << "a message box was not shown";
         for (size_t i = 0; i < c.messages.size(); i++) {
+            EXPECT_TRUE(recorder.boxes[i].shown) << "a message box was not shown";
             EXPECT_EQ(recorder.boxes[i].message, c.messages[i]);
             EXPECT_EQ(recorder.boxes[i].caption, wxT("Error"));
             EXPECT_EQ(recorder.boxes[i].style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
@@ -566,12 +564,11 @@ TEST_F(ReportRun, AnythingThrownInsideTheRunEndsItWithAMessage)
         TempFolder tmp;
         ModalRecorder recorder;
         recorder.realMessageBoxes = 1;
-        qvtest::MessageBoxCloser closer;
         // While the page is shown.
         recorder.onReport = [&](TQvReportFrame&) { c.raise(); };
         EXPECT_NO_THROW(Run(archive, true));
         ASSERT_EQ(recorder.boxes.size(), 1u);
-        EXPECT_EQ(closer.seen.size(), 1u);
+        EXPECT_TRUE(recorder.boxes[0].shown);
         EXPECT_EQ(recorder.boxes[0].caption, wxT("Error"));
         EXPECT_EQ(recorder.boxes[0].style & (wxOK | wxICON_ERROR), wxOK | wxICON_ERROR);
         EXPECT_TRUE(recorder.boxes[0].message.Contains(wxT("could not be made")));

@@ -10,10 +10,11 @@
 // All entries of a template together, unpacked: the page and its pictures and style sheets.
 const size_t kLargestUnpackedTemplate = size_t(32) << 20;   // 32 MiB
 
-// The pixels of one picture of the template, as its header gives them. A picture is decoded
-// whole, at three to four bytes a pixel, and its few compressed bytes can promise gigabytes.
-// A full A4 page at 600 dpi (4961 x 7016) is about 35 million pixels; none of a protocol's
-// pictures needs more, and a picture of this size takes about 200 MiB to show.
+// The pixels of all the pictures that one page shows, as their headers give them, each
+// counted once for every tag that shows it. A picture is decoded whole, at three to four
+// bytes a pixel, and its few compressed bytes can promise gigabytes. A full A4 page at
+// 600 dpi (4961 x 7016) is about 35 million pixels; a protocol's pictures need less, and
+// pictures of this size take about 200 MiB to show.
 const int64_t kLargestPicturePixels = 40000000;
 
 // The filled page, in characters. The HTML engine spends over a hundred bytes on each word

@@ -14,6 +14,7 @@
 #include "graphs/assaygraph.h"
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_location.h"
+#include "printing/qvprint_pictures.h"
 #include "printing/qvprint_workfolder.h"
 
 namespace {
@@ -124,6 +125,12 @@ void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond
     });
     // The filling stops at the largest page; a template whose tokens fill more is refused.
     if (ReportText.length() > kLargestFilledPage) {
+        ShowRunError(this, _("Report template file could not be opened!"));
+        return;
+    }
+    // The engine decodes each picture whole for every tag that shows it; a page whose
+    // pictures would take more than the budget to show is refused before any is decoded.
+    if (!PagePicturesFit(ReportText, page)) {
         ShowRunError(this, _("Report template file could not be opened!"));
         return;
     }

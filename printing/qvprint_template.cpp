@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -82,18 +80,6 @@ CopyResult CopyEntry(wxInputStream& in, const wxString& path, size_t* budget)
     return in.GetLastError() == wxSTREAM_EOF ? EntryCopied : EntryDamaged;
 }
 
-// Whether the file is a picture whose header promises more pixels than a page picture
-// may have. The page's pictures are decoded whole, so only the header is read here. A file
-// that the platform's reader does not take for a picture is no concern of this check.
-bool IsOversizedPicture(const wxString& path)
-{
-    gint width = 0;
-    gint height = 0;
-    if (gdk_pixbuf_get_file_info(path.fn_str(), &width, &height) == nullptr)
-        return false;
-    return static_cast<int64_t>(width) * height > kLargestPicturePixels;
-}
-
 }  // namespace
 
 bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
@@ -114,10 +100,8 @@ bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
         if (name.empty() || name == wxT(".") || name == wxT(".."))
             continue;
         // Too much in all, or a damaged entry, and the template is unusable as a whole:
-        // part of a page or of a picture is not the template. So is a picture that would
-        // take gigabytes to show.
-        if (CopyEntry(*entry->GetStream(), folder + name, &budget) != EntryCopied ||
-            IsOversizedPicture(folder + name))
+        // part of a page or of a picture is not the template.
+        if (CopyEntry(*entry->GetStream(), folder + name, &budget) != EntryCopied)
             return false;
         opened = true;
     }

@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev
   firebird3.0-server firebird-dev firebird3.0-utils libfbclient2
   libgtest-dev
-  libgtk-3-dev libgdk-pixbuf-2.0-dev
+  libgtk-3-dev
   zlib1g-dev
   xvfb xauth x11-utils xdotool openbox imagemagick poppler-utils
   fonts-liberation

@@ -49,7 +49,9 @@ protected:
 
 // An archive entry cannot seek: the engine copies the whole of it aside to decode it, on
 // the disk beyond a few kilobytes. An entry of more than a whole template may unpack to is
-// no picture of a protocol; a smaller one is read into memory here.
+// no picture of a protocol; a smaller one is read into memory here. So is no damaged one
+// (a bad checksum, a broken compressed stream): the engine's copy of it stops short, and
+// its decoders then read past what they were given and end the host.
 std::unique_ptr<wxInputStream> Seekable(wxInputStream& in, wxMemoryBuffer& bytes)
 {
     char chunk[64 * 1024];
@@ -62,6 +64,8 @@ std::unique_ptr<wxInputStream> Seekable(wxInputStream& in, wxMemoryBuffer& bytes
             return nullptr;
         bytes.AppendData(chunk, count);
     }
+    if (in.GetLastError() != wxSTREAM_EOF)
+        return nullptr;
     return std::make_unique<wxMemoryInputStream>(bytes.GetData(), bytes.GetDataLen());
 }
 

@@ -456,6 +456,34 @@ TEST(HostilePictures, TheRunRefusesOnePictureShownByManyTags)
     }
 }
 
+// An archive entry with a bad checksum or a broken stream, inside the template or in an
+// archive on disk: the engine's copy of it stops short, and decoding what was copied ended
+// the host. Such a picture is damaged like an entry of the template itself.
+TEST(HostilePictures, TheRunRefusesADamagedPictureInsideAnArchive)
+{
+    const std::string picture = RedPng(64);
+    const std::string badChecksum = WithBadChecksums(ZipBytes({{"a.png", picture}}));
+    const std::string brokenStream = WithBrokenStream(ZipBytes({{"a.png", picture}}), 0);
+    for (bool preview : {true, false}) {
+        for (const std::string* inner : {&badChecksum, &brokenStream}) {
+            SCOPED_TRACE(std::string(preview ? "preview, " : "printing, ") +
+                         (inner == &badChecksum ? "a bad checksum" : "a broken stream"));
+            const std::string outside = NewFolder("shared");
+            WriteFile(outside + "other.zip", *inner);
+            for (const std::string& source :
+                 {std::string("inner.zip#zip:a.png"), outside + "other.zip#zip:a.png"}) {
+                SCOPED_TRACE(source);
+                const std::string archive = NewFolder("zip") + "damaged.zip";
+                WriteZip(archive, {{"inner.zip", *inner},
+                                   {"template.html", Page("<img src=\"" + source + "\">")}});
+                const RunOutcome outcome = RunTemplate(archive, preview);
+                EXPECT_EQ(outcome.messages, std::vector<wxString>{kUnopened});
+                EXPECT_EQ(outcome.previews + outcome.printingDialogs, 0);
+            }
+        }
+    }
+}
+
 // ---- peak memory -----------------------------------------------------------------------
 
 // The cases whose memory is measured, each made by the child that runs it.

@@ -12,7 +12,8 @@
 //    an unclosed tag to the end of its parent, so each such tag nests all that follows;
 //  - a handler that has read to the end of its range leaves the parser's position behind,
 //    and the caller then hands it the next tag of the page, one level deeper;
-//  - a preformatted block is read again as a page of its own, below its level.
+//  - a preformatted block is read again as a page of its own, below its level, and an
+//    unclosed one is followed by what it has read once more.
 #include "printing/qvprint_page_depth.h"
 
 #include <algorithm>
@@ -21,14 +22,18 @@
 #include <string>
 #include <vector>
 
+#include "printing/qvprint_limits.h"
+
 namespace {
 
 using Text = std::wstring;
 
-// A preformatted block inside another is read once more at every level, the whole of what
-// follows it when it is unclosed; beyond this many characters read again in all, the page
-// counts as too deep. A page of the largest size can be read again in full sixteen times.
-const size_t kMostRereadCharacters = size_t(32) << 20;
+// A preformatted block is read once more as a page of its own, and what is read again is
+// laid out again. An unclosed block is read to the end of its parent, and then the parser
+// goes on to read the same again: each one doubles what follows it (10 unclosed blocks
+// before 50,000 characters held the preview for 19 s and took 300 MB). Beyond twice the
+// largest page read again in all, the page counts as too deep.
+const size_t kMostRereadCharacters = 2 * kLargestFilledPage;
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n' || c == L'\t'; }
 

@@ -12,7 +12,8 @@
 // builds the page's tag tree and while it hands the tags to their handlers, counted as the
 // toolkit counts them (which tags have an ending, which handlers read on past an unclosed
 // tag, a preformatted block read as a page of its own). Counting stops once the page is
-// deeper than `stopAbove`: the result is then some figure above it.
+// deeper than `stopAbove`: the result is then some figure above it, as it is for a page
+// whose preformatted blocks would be read again past the length of the largest page.
 size_t PageNestingDepth(const wxString& page, size_t stopAbove);
 
 #endif

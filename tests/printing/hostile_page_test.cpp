@@ -165,6 +165,17 @@ TEST(PageNestingDepth, CountsTheLevelsThatTheParserRecursesThrough)
     }
 }
 
+TEST(PageNestingDepth, PreformattedTextReadAgainPastTheLargestPageIsTooDeep)
+{
+    // An unclosed block reads all that follows it again, and the parser then reads that
+    // once more: each block doubles what follows it.
+    const std::string text = Repeat("y ", 400000);
+    EXPECT_LE(PageNestingDepth(Wx("<pre>" + text + "</pre>"), 2000), 3u);
+    EXPECT_LE(PageNestingDepth(Wx(Repeat("<pre>y\n", 2) + text), 2000), 5u);
+    EXPECT_GT(PageNestingDepth(Wx(Repeat("<pre>y\n", 3) + text), 2000), 2000u);
+    EXPECT_GT(PageNestingDepth(Wx(Repeat("<pre>y\n", 16) + text + text), 2000), 2000u);
+}
+
 TEST(PageNestingDepth, StopsCountingAboveTheGivenDepth)
 {
     const wxString page = Wx(Repeat("<b>", 200000));

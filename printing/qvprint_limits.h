@@ -10,6 +10,10 @@
 // All entries of a template together, unpacked: the page and its pictures and style sheets.
 const size_t kLargestUnpackedTemplate = size_t(32) << 20;   // 32 MiB
 
+// The entries of a template's archive, folders and repeated names among them. A protocol's
+// template holds a page and a few pictures; the archive reader's work grows with each entry.
+const size_t kMostTemplateEntries = 1000;
+
 // The pixels of all the pictures that one page shows, as their headers give them, each
 // counted once for every tag that shows it. A picture is decoded whole, at three to four
 // bytes a pixel, and its few compressed bytes can promise gigabytes. A full A4 page at
@@ -21,6 +25,10 @@ const int64_t kLargestPicturePixels = 40000000;
 // of a page, so a page of this size costs a few hundred MiB to lay out; a protocol of one
 // measurement holds a few thousand characters.
 const size_t kLargestFilledPage = size_t(2) << 20;
+
+// The levels of nesting of the filled page as the HTML parser recurses to read it
+// (PageNestingDepth); on the default 8 MiB stack the parser overflows from about 13,000.
+const size_t kDeepestPageNesting = 2000;
 
 // Either side of a graph cell, in HTML units (pixels at scale 1): more than the long side
 // of an A2 sheet. The graph keeps a few values per pixel column of its cell.

@@ -15,6 +15,7 @@
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_location.h"
 #include "printing/qvprint_pictures.h"
+#include "printing/qvprint_page_depth.h"
 #include "printing/qvprint_workfolder.h"
 
 namespace {
@@ -125,6 +126,13 @@ void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond
     });
     // The filling stops at the largest page; a template whose tokens fill more is refused.
     if (ReportText.length() > kLargestFilledPage) {
+        ShowRunError(this, _("Report template file could not be opened!"));
+        return;
+    }
+    // The HTML parser follows the page's nesting on this thread's stack, the host's: a page
+    // nested deeper than it can follow would end the host. A record's values are markup of
+    // the page too, so the filled page is the one measured.
+    if (PageNestingDepth(ReportText, kDeepestPageNesting) > kDeepestPageNesting) {
         ShowRunError(this, _("Report template file could not be opened!"));
         return;
     }

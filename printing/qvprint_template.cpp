@@ -38,6 +38,50 @@ bool IsDelimiter(wxUniChar c)
     }
 }
 
+// Whether the bytes are UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool IsStrictUtf8(const unsigned char* bytes, size_t size)
+{
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            i++;
+            continue;
+        }
+        // The sequence's length, and the range of its second byte, which rules out the
+        // overlong forms, the surrogates and the code points past U+10FFFF.
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < length; k++) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // The name an archive entry gets in the work folder: what follows the last ":", "/" or "\"
 // of its location.
 wxString PlainName(const wxString& location)
@@ -90,9 +134,14 @@ bool TQvReportFrame::UnpackTemplate(wxString archive, wxString folder)
     wxFileSystem fs;
     const wxString location = FileLocation(archive);
     size_t budget = kLargestUnpackedTemplate;
+    size_t entries = 0;
     bool opened = false;
     for (wxString entryLocation = fs.FindFirst(location + wxT("#zip:*.*"), 0);
          !entryLocation.empty(); entryLocation = fs.FindNext()) {
+        // Each entry is looked for in the whole archive again: many of them, or many of
+        // one name, would hold the host for minutes.
+        if (++entries > kMostTemplateEntries)
+            return false;
         const std::unique_ptr<wxFSFile> entry(fs.OpenFile(entryLocation));
         if (!entry)
             continue;  // a folder
@@ -131,14 +180,14 @@ bool TQvReportFrame::LoadTemplate(wxString fileName, bool* notUtf8)
             return false;
         bytes.UngetWriteBuf(size);
     }
-    // Decoded in one piece, so that a page in another encoding, which decodes to nothing,
-    // is told apart from an empty one.
-    wxString text(static_cast<const char*>(bytes.GetData()), wxConvUTF8, bytes.GetDataLen());
-    if (text.empty() && bytes.GetDataLen() > 0) {
+    // Judged here byte by byte: the toolkit's decoder lets through what UTF-8 forbids, and
+    // what it makes of that is written back altered or stops the run with an assertion.
+    if (!IsStrictUtf8(static_cast<const unsigned char*>(bytes.GetData()), bytes.GetDataLen())) {
         if (notUtf8 != nullptr)
             *notUtf8 = true;
         return false;
     }
+    wxString text(static_cast<const char*>(bytes.GetData()), wxConvUTF8, bytes.GetDataLen());
     if (text.StartsWith(wxString(wxUniChar(0xFEFF))))
         text.erase(0, 1);
     // Every line, the last one too, ends with one LF, whatever line ends the file had.

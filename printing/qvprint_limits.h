@@ -30,6 +30,14 @@ const size_t kLargestFilledPage = size_t(2) << 20;
 // (PageNestingDepth); on the default 8 MiB stack the parser overflows from about 13,000.
 const size_t kDeepestPageNesting = 2000;
 
+// The work of the HTML parser's scans over the filled page, in units of about a nanosecond
+// of the toolkit's (PageNestingDepth): an ending tag that pairs with nothing steps back over
+// every tag before it, an unclosed comment or script reads to the end of the page, each one.
+// A page that takes more counts as too deep. 50,000 unpaired "</x>" after 50,000 "<p>"
+// (350 k characters) took 13.5 s and cost about 13,000 million; a protocol costs a few
+// thousand, and 1,000 divisions nested around 250,000 tags 250 million.
+const size_t kMostParsingWork = size_t(1000) << 20;
+
 // Either side of a graph cell, in HTML units (pixels at scale 1): more than the long side
 // of an A2 sheet. The graph keeps a few values per pixel column of its cell.
 const int kLargestGraphSide = 2400;

@@ -184,6 +184,53 @@ TEST(PageNestingDepth, StopsCountingAboveTheGivenDepth)
     EXPECT_LE(PageNestingDepth(wxT("just text"), 50), 1u);
 }
 
+// Pages that the parser's scans would take minutes over: ending tags that pair with nothing
+// step back over every tag before them, unclosed comments and scripts read to the end of
+// the page, each of them. `n` is the size at which one is refused.
+struct ScanKind {
+    const char* label;
+    std::function<std::string(int n)> make;
+    int refusedFrom;   // the size at which the counted work passes the bound
+};
+
+const std::vector<ScanKind>& ScanKinds()
+{
+    static const std::vector<ScanKind> kinds = {
+        {"unpaired endings after open tags",
+         [](int n) { return Repeat("<p>", n) + Repeat("</x>", n); }, 20000},
+        {"unpaired endings before open tags",
+         [](int n) { return Repeat("</x>", n) + Repeat("<p>", n); }, 50000},
+        {"unpaired endings of long names",
+         [](int n) {
+             const std::string name(250, 'a');
+             return Repeat("<" + name + "b>", n) + Repeat("</" + name + "c>", n);
+         },
+         4000},
+        {"unclosed comments", [](int n) { return Repeat("<!--", n); }, 20000},
+        {"unclosed comments holding tags", [](int n) { return Repeat("<!-- <p> ", n); }, 20000},
+        {"unclosed scripts", [](int n) { return Repeat("<script>", n); }, 20000},
+        {"unclosed styles", [](int n) { return Repeat("<style>x</", n); }, 50000},
+    };
+    return kinds;
+}
+
+TEST(PageNestingDepth, ScansThatWouldHoldTheParserForLongCountAsTooDeep)
+{
+    for (const ScanKind& kind : ScanKinds()) {
+        SCOPED_TRACE(kind.label);
+        for (int n : {kind.refusedFrom / 4, kind.refusedFrom, 300000}) {
+            const wxString page = Wx(Document(kind.make(n)));
+            if (page.length() > kLargestFilledPage)
+                continue;
+            wxStopWatch clock;
+            const size_t depth = PageNestingDepth(page, kDeepestPageNesting);
+            std::printf("%s, %d: counted in %ld ms\n", kind.label, n, clock.Time());
+            EXPECT_EQ(depth > kDeepestPageNesting, n >= kind.refusedFrom) << n;
+            EXPECT_LT(clock.Time(), 1500) << n;
+        }
+    }
+}
+
 // The stack that the real parser takes to reach the probe at the page's deepest point.
 size_t StackToTheProbe(const std::string& body)
 {
@@ -314,6 +361,38 @@ TEST_F(HostileTemplate, PagesNestedTooDeeplyAreRefusedInBothModesAndTheRestAreSh
         for (bool preview : {true, false}) {
             SCOPED_TRACE(c.label + (preview ? ", preview" : ", printing"));
             const Outcome outcome = Run(Archive({{"template.html", c.page}}), preview);
+            if (c.refused)
+                ExpectRefused(outcome, kUnopened);
+            else
+                ExpectShown(outcome, preview);
+        }
+    }
+}
+
+TEST_F(HostileTemplate, PagesThatWouldHoldTheParserForLongAreRefusedAndLongRealPagesShown)
+{
+    struct Case {
+        std::string label;
+        std::string page;
+        bool refused;
+    };
+    std::vector<Case> cases;
+    for (const ScanKind& kind : ScanKinds())
+        cases.push_back({kind.label, Document(kind.make(kind.refusedFrom)), true});
+    // A quarter of the largest page, in paragraphs, cells and comments as protocols hold them.
+    std::string rows;
+    while (rows.size() < kLargestFilledPage / 4)
+        rows += "<tr><td><b>Dose rate</b></td><td>$(SERIAL)</td><td><!-- measured -->0.12 "
+                "&micro;Sv/h</td></tr>\n";
+    cases.push_back({"a quarter of the largest page, a table of rows",
+                     Document("<p>Protocol<br><table border=1>" + rows + "</table><hr>"), false});
+    for (const Case& c : cases) {
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(c.label + (preview ? ", preview" : ", printing"));
+            wxStopWatch clock;
+            const Outcome outcome = Run(Archive({{"template.html", c.page}}), preview);
+            std::printf("%s, %s: %ld ms\n", c.label.c_str(), preview ? "preview" : "printing",
+                        clock.Time());
             if (c.refused)
                 ExpectRefused(outcome, kUnopened);
             else

@@ -38,6 +38,19 @@ const size_t kDeepestPageNesting = 2000;
 // thousand, and 1,000 divisions nested around 250,000 tags 250 million.
 const size_t kMostParsingWork = size_t(1000) << 20;
 
+// The cells of the grids of all the tables of a page, each grid as many rows and columns as
+// its cells and their spans reach (PageTablesFit). The engine keeps about 32 bytes a cell
+// and visits every one to lay a table out: 10 cells of row span 1,000,000 took 2 s and
+// 369 MiB. A protocol's tables hold a few hundred cells, and a page of the largest size
+// can fill at most about 230,000; a million cost about 40 MiB.
+const int64_t kLargestTableCells = 1000000;
+
+// The columns of one table, and the page's tables' columns weighed together (each table's
+// count squared). The engine sizes each column against all the others, again at each
+// layout: one cell of column span 100,000 held the preview for 7 s, one of 1,000,000 for
+// more than 40 s; 10,000 took 0.16 s.
+const int64_t kMostTableColumns = 10000;
+
 // Either side of a graph cell, in HTML units (pixels at scale 1): more than the long side
 // of an A2 sheet. The graph keeps a few values per pixel column of its cell.
 const int kLargestGraphSide = 2400;

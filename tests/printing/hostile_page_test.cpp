@@ -401,6 +401,66 @@ TEST_F(HostileTemplate, PagesThatWouldHoldTheParserForLongAreRefusedAndLongRealP
     }
 }
 
+TEST_F(HostileTemplate, TablesWhoseSpansReachPastTheBoundsAreRefusedInBothModes)
+{
+    struct Case {
+        const char* label;
+        std::string body;
+        bool refused;
+    };
+    const auto cell = [](const std::string& attributes) {
+        return "<tr><td " + attributes + ">x</td></tr>";
+    };
+    const std::string most = std::to_string(kMostTableColumns);
+    const std::string rows = std::to_string(kLargestTableCells / kMostTableColumns);
+    std::string manyTables;
+    for (int i = 0; i < 200; i++)
+        manyTables += "<table>" + cell("colspan=5000") + "</table>";
+    std::string longTable;
+    for (int i = 0; i < 1000; i++)
+        longTable += "<tr><th colspan=2>Point " + std::to_string(i) +
+                     "</th><td rowspan=2>$(SERIAL)</td></tr><tr><td>a</td><td>b</td></tr>";
+    const std::vector<Case> cases = {
+        {"a column span of a million", "<table>" + cell("colspan=1000000") + "</table>", true},
+        // No spacing between the columns, so that the printout fits on the sheet.
+        {"a column span of the most columns",
+         "<table cellspacing=0>" + cell("colspan=" + most) + "</table>", false},
+        {"one column more", "<table>" + cell("colspan=" + std::to_string(kMostTableColumns + 1)) +
+                                "</table>", true},
+        {"ten cells of a row span of a million",
+         "<table>" + Repeat(cell("rowspan=1000000"), 10) + "</table>", true},
+        {"a grid of the most cells",
+         "<table cellspacing=0>" + cell("colspan=" + most + " rowspan=" + rows) + "</table>", false},
+        {"one row more",
+         "<table>" + cell("colspan=" + most + " rowspan=" +
+                          std::to_string(kLargestTableCells / kMostTableColumns + 1)) +
+             "</table>",
+         true},
+        {"a span in hexadecimal, which the engine reads as one",
+         "<table>" + cell("colspan=0x100000") + "</table>", false},
+        {"the cells of an unclosed table in a division",
+         "<div><table>" + cell("colspan=1000000") + "</div>", true},
+        {"many tables, each within the bounds", manyTables, true},
+        {"spans of none or less, taken as one",
+         "<table>" + cell("colspan=0 rowspan=-5") + "</table>", false},
+        {"cells outside a table", Repeat("<td colspan=1000000>x", 10), false},
+        {"a long table of spanned cells", "<table border=1>" + longTable + "</table>", false},
+    };
+    for (const Case& c : cases) {
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (preview ? ", preview" : ", printing"));
+            wxStopWatch clock;
+            const Outcome outcome = Run(Archive({{"template.html", Document(c.body)}}), preview);
+            std::printf("%s, %s: %ld ms\n", c.label, preview ? "preview" : "printing",
+                        clock.Time());
+            if (c.refused)
+                ExpectRefused(outcome, kUnopened);
+            else
+                ExpectShown(outcome, preview);
+        }
+    }
+}
+
 TEST_F(HostileTemplate, ARecordValueThatNestsThePageDeeperIsRefused)
 {
     // The filled page is the one measured: a note of one unclosed bold tag nests the page

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -27,6 +32,7 @@
 #include "plugin/globals.h"
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_page_depth.h"
+#include "tests/printing/offscreen_printout.h"
 #include "tests/printing/printing_dialogs.h"
 #include "tests/printing/report_run_support.h"
 #include "tests/support/files.h"
@@ -457,6 +463,101 @@ TEST_F(HostileTemplate, TablesWhoseSpansReachPastTheBoundsAreRefusedInBothModes)
                 ExpectRefused(outcome, kUnopened);
             else
                 ExpectShown(outcome, preview);
+        }
+    }
+}
+
+// The pages whose run's peak of memory is measured, by name.
+std::string MemoryPage(const std::string& name)
+{
+    const auto table = [](const std::string& cells) {
+        return Document("<table cellspacing=0>" + cells + "</table>");
+    };
+    if (name == "harmless")
+        return Document("<p>Protocol $(SERIAL)</p>");
+    if (name == "row spans")
+        return table(Repeat("<tr><td rowspan=1000000>x</td></tr>", 10));
+    if (name == "most cells")
+        return table("<tr><td colspan=" + std::to_string(kMostTableColumns) + " rowspan=" +
+                     std::to_string(kLargestTableCells / kMostTableColumns) + ">x</td></tr>");
+    throw std::runtime_error("no memory page " + name);
+}
+
+// Run by a child process only: shows one page in either mode, by the report run ("run") or
+// by the toolkit straight from the page, with no check ("engine"): the preview window, or
+// the printout at 300 dpi.
+TEST_F(HostileTemplate, ChildShowsOnePage)
+{
+    const char* name = std::getenv("QV_PAGE_CASE");
+    const char* how = std::getenv("QV_PAGE_HOW");
+    const char* mode = std::getenv("QV_PAGE_MODE");
+    if (name == nullptr || how == nullptr || mode == nullptr)
+        GTEST_SKIP() << "run by HostileTemplate.APeakOfMemory... in a child process";
+    const wxString page = Wx(MemoryPage(name));
+    const bool preview = std::string(mode) == "preview";
+    if (std::string(how) == "run") {
+        Run(Archive({{"template.html", Utf8(page)}}), preview);
+    } else if (preview) {
+        TQvReportFrame frame(nullptr, wxT("Report"), wxDefaultPosition, wxSize(640, 480));
+        frame.HtmlWindow->SetPage(page);
+    } else {
+        wxHtmlPrintout printout;
+        printout.SetHtmlText(page);
+        qvtest::PrintPagesOffscreen(printout, 300, [](int, const wxImage&) {});
+    }
+}
+
+struct Peak {
+    long kib = 0;
+    bool finished = false;   // ended normally, within the cap
+};
+
+// Runs the page in a new process of this program, with at most `cap` bytes of address
+// space, and returns its peak resident memory.
+Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
+{
+    std::fflush(stdout);   // or the child writes what this process has not yet written
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        alarm(120);   // a child that waits for something nobody answers ends all the same
+        setenv("QV_PAGE_CASE", name.c_str(), 1);
+        setenv("QV_PAGE_HOW", how.c_str(), 1);
+        setenv("QV_PAGE_MODE", preview ? "preview" : "print", 1);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl("/proc/self/exe", "hostile_page_test",
+              "--gtest_filter=HostileTemplate.ChildShowsOnePage", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return {usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+TEST_F(HostileTemplate, APeakOfMemoryOfARunOfTablesStaysThatOfAHarmlessPage)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
+#endif
+    const rlim_t cap = rlim_t(3) << 30;
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        const Peak harmless = RunChild("harmless", "run", preview, cap);
+        ASSERT_TRUE(harmless.finished);
+        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
+                    preview ? "preview" : "printing", harmless.kib / 1024);
+        for (const char* name : {"row spans", "most cells"}) {
+            SCOPED_TRACE(name);
+            const Peak engine = RunChild(name, "engine", preview, cap);
+            const Peak run = RunChild(name, "run", preview, cap);
+            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB\n", name,
+                        engine.kib / 1024, engine.finished ? "" : " (did not finish)",
+                        run.kib / 1024);
+            EXPECT_TRUE(run.finished);
+            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
         }
     }
 }

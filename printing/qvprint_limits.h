@@ -34,8 +34,9 @@ const size_t kDeepestPageNesting = 2000;
 // of the toolkit's (PageNestingDepth): an ending tag that pairs with nothing steps back over
 // every tag before it, an unclosed comment or script reads to the end of the page, each one.
 // A page that takes more counts as too deep. 50,000 unpaired "</x>" after 50,000 "<p>"
-// (350 k characters) took 13.5 s and cost about 13,000 million; a protocol costs a few
-// thousand, and 1,000 divisions nested around 250,000 tags 250 million.
+// (350 k characters) took 13.5 s and cost about 13,000 million; 13,000 of each, about this
+// bound, take 1.3 s. Paired tags cost a step or two each: a long table of a quarter of the
+// largest page stays far below.
 const size_t kMostParsingWork = size_t(1000) << 20;
 
 // The cells of the grids of all the tables of a page, each grid as many rows and columns as

@@ -30,6 +30,28 @@ const size_t kLargestFilledPage = size_t(2) << 20;
 // (PageNestingDepth); on the default 8 MiB stack the parser overflows from about 13,000.
 const size_t kDeepestPageNesting = 2000;
 
+// The work of the HTML parser's scans over the filled page, in units of about a nanosecond
+// of the toolkit's (PageNestingDepth): an ending tag that pairs with nothing steps back over
+// every tag before it, an unclosed comment or script reads to the end of the page, each one.
+// A page that takes more counts as too deep. 50,000 unpaired "</x>" after 50,000 "<p>"
+// (350 k characters) took 13.5 s and cost about 13,000 million; 13,000 of each, about this
+// bound, take 1.3 s. Paired tags cost a step or two each: a long table of a quarter of the
+// largest page stays far below.
+const size_t kMostParsingWork = size_t(1000) << 20;
+
+// The cells of the grids of all the tables of a page, each grid as many rows and columns as
+// its cells and their spans reach (PageTablesFit). The engine keeps about 32 bytes a cell
+// and visits every one to lay a table out: 10 cells of row span 1,000,000 took 2 s and
+// 369 MiB. A protocol's tables hold a few hundred cells, and a page of the largest size
+// can fill at most about 230,000; a million cost about 40 MiB.
+const int64_t kLargestTableCells = 1000000;
+
+// The columns of one table, and the page's tables' columns weighed together (each table's
+// count squared). The engine sizes each column against all the others, again at each
+// layout: one cell of column span 100,000 held the preview for 7 s, one of 1,000,000 for
+// more than 40 s; 10,000 took 0.16 s.
+const int64_t kMostTableColumns = 10000;
+
 // Either side of a graph cell, in HTML units (pixels at scale 1): more than the long side
 // of an A2 sheet. The graph keeps a few values per pixel column of its cell.
 const int kLargestGraphSide = 2400;

@@ -35,6 +35,52 @@ using Text = std::wstring;
 // largest page read again in all, the page counts as too deep.
 const size_t kMostRereadCharacters = 2 * kLargestFilledPage;
 
+// What the toolkit's scans over the page cost, in units of about a nanosecond of its work,
+// as measured on wx 3.2.2: a step back over an earlier tag while an ending tag looks for its
+// opening one (5,000 million steps took 5.2 s), a comparison of names on the way (4 ns, and
+// a third of one for each character of a long name), a character read while looking for the
+// end of a comment or of a script or style element (1 to 1.5 ns), a step of the cache's
+// search for a tag it is asked about. An unpaired ending tag steps back over every tag
+// before it, and an unclosed comment or script is read to the end of the page, for each of
+// them: a page within every other bound can take the parser minutes.
+const size_t kCostOfAComparison = 4;
+const size_t kCharactersOfAComparisonUnit = 3;
+const size_t kCostOfACdataCharacter = 2;
+
+// The parsing work left for one page; once it is spent, the page counts as too deep.
+class Work {
+public:
+    explicit Work(size_t budget) : left_(budget) {}
+    void Spend(size_t cost) { left_ = cost > left_ ? 0 : left_ - cost; }
+    bool Spent() const { return left_ == 0; }
+
+private:
+    size_t left_;
+};
+
+// The open tags not yet paired, by their place among the cache's tags: how many of them lie
+// in a range, for the comparisons an ending tag makes on its way back.
+class UnpairedTags {
+public:
+    explicit UnpairedTags(size_t count) : counts_(count + 1, 0) {}
+    void Add(size_t index, int delta)
+    {
+        for (size_t i = index + 1; i < counts_.size(); i += i & (~i + 1))
+            counts_[i] += delta;
+    }
+    // Those before `index`.
+    size_t Before(size_t index) const
+    {
+        long sum = 0;
+        for (size_t i = index; i > 0; i -= i & (~i + 1))
+            sum += counts_[i];
+        return static_cast<size_t>(sum);
+    }
+
+private:
+    std::vector<long> counts_;
+};
+
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n' || c == L'\t'; }
 
 // The handlers that read past an unclosed tag to the end of its parent, as each tag showed
@@ -57,8 +103,9 @@ bool NestsWhenUnclosedWithAttributes(const Text& name)
 }
 
 // Skips a comment that starts at `at` ("<!--"), as the toolkit does: `at` ends on the
-// comment's closing ">", or on its second "-" when it has none.
-bool SkipComment(const Text& source, size_t* at)
+// comment's closing ">", or on its second "-" when it has none. What reading it took is
+// spent from `work`.
+bool SkipComment(const Text& source, size_t* at, Work& work)
 {
     const size_t end = source.size();
     size_t p = *at;
@@ -66,17 +113,26 @@ bool SkipComment(const Text& source, size_t* at)
         return false;
     p += 3;
     *at = p;
-    int dashes = 0;
-    while (++p < end) {
-        const wchar_t c = source[p];
-        if (IsBlank(c) && dashes >= 2)
-            continue;
-        if (c == L'>' && dashes >= 2) {
+    const size_t start = p;
+    // The toolkit reads on character by character, counting dashes, to a ">" after two or
+    // more dashes; blanks after the second dash keep the count. Only the run of dashes and
+    // blanks just before each ">" decides, so the search goes from one ">" to the next.
+    for (p = source.find(L'>', start + 1); p != Text::npos; p = source.find(L'>', p + 1)) {
+        size_t run = p;
+        while (run > start + 1 && (source[run - 1] == L'-' || IsBlank(source[run - 1])))
+            --run;
+        int dashes = 0;
+        for (size_t q = run; q < p; ++q) {
+            if (IsBlank(source[q]) && dashes >= 2)
+                continue;
+            dashes = source[q] == L'-' ? dashes + 1 : 0;
+        }
+        if (dashes >= 2) {
             *at = p;
             break;
         }
-        dashes = c == L'-' ? dashes + 1 : 0;
     }
+    work.Spend((p == Text::npos ? end : p) - start);
     return true;
 }
 
@@ -94,7 +150,9 @@ struct CacheItem {
 
 class TagsCache {
 public:
-    explicit TagsCache(const Text& source);
+    // Builds the cache as the toolkit does, and spends from `work` what the toolkit's
+    // building takes; stops once the work is spent.
+    TagsCache(const Text& source, Work& work);
     // What the toolkit's QueryTag answers for the tag at `at`.
     void Query(size_t at, size_t* end1, size_t* end2, bool* hasEnding);
 
@@ -104,17 +162,19 @@ private:
     std::vector<CacheItem> items_;
     size_t sourceEnd_;
     long position_ = 0;
+    Work& work_;
 };
 
-TagsCache::TagsCache(const Text& source) : sourceEnd_(source.size())
+TagsCache::TagsCache(const Text& source, Work& work) : sourceEnd_(source.size()), work_(work)
 {
     const size_t end = source.size();
     // The open tags not yet paired, by name; an ending pairs with the latest of its name.
     std::map<Text, std::vector<size_t>> open;
-    for (size_t pos = 0; pos < end; ++pos) {
+    UnpairedTags unpaired(static_cast<size_t>(std::count(source.begin(), source.end(), L'<')));
+    for (size_t pos = 0; pos < end && !work.Spent(); ++pos) {
         if (source[pos] != L'<')
             continue;
-        if (SkipComment(source, &pos))
+        if (SkipComment(source, &pos, work))
             continue;
         CacheItem item;
         item.key = pos++;
@@ -123,20 +183,36 @@ TagsCache::TagsCache(const Text& source) : sourceEnd_(source.size())
             name += static_cast<wchar_t>(std::towupper(source[pos++]));
         while (pos < end && source[pos] != L'>')
             ++pos;
+        const size_t index = items_.size();
         if (item.key + 1 < end && source[item.key + 1] == L'/') {
             item.ending = true;
+            // The toolkit steps back from the ending tag over every earlier tag down to
+            // the one it pairs with, or to the first, comparing names with each open one.
+            size_t from = 0;
+            bool paired = false;
             auto found = open.find(name.substr(1));
             if (found != open.end() && !found->second.empty()) {
-                CacheItem& begin = items_[found->second.back()];
+                paired = true;
+                from = found->second.back();
+                CacheItem& begin = items_[from];
                 found->second.pop_back();
                 begin.matched = true;
                 begin.end1 = item.key;
                 begin.end2 = pos + 1;
             }
+            const size_t comparisons = unpaired.Before(index) - unpaired.Before(from);
+            work.Spend(index - from + 1);
+            work.Spend(comparisons * (kCostOfAComparison + name.size() / kCharactersOfAComparisonUnit));
+            if (paired)
+                unpaired.Add(from, -1);
         } else {
-            open[name].push_back(items_.size());
-            if (IsCdata(name))
+            open[name].push_back(index);
+            unpaired.Add(index, 1);
+            if (IsCdata(name)) {
+                const size_t start = pos;
                 pos = SkipCdata(source, pos, name);
+                work.Spend(kCostOfACdataCharacter * (pos > start ? pos - start : end - start));
+            }
         }
         items_.push_back(item);
     }
@@ -179,17 +255,23 @@ void TagsCache::Query(size_t at, size_t* end1, size_t* end2, bool* hasEnding)
         return;
     const long count = static_cast<long>(items_.size());
     if (items_[position_].key != at) {
-        const long delta = at < items_[position_].key ? -1 : 1;
-        do {
-            position_ += delta;
-            if (position_ < 0 || position_ >= count) {
-                position_ = std::clamp(position_, 0L, count - 1);
-                // Not a tag the cache knows: taken to run to the end of the page.
-                *end1 = *end2 = sourceEnd_;
-                *hasEnding = true;
-                return;
-            }
-        } while (items_[position_].key != at);
+        // The toolkit steps from the tag it was last asked about towards this one, one tag
+        // at a time; a tag it does not know takes it to the first or the last tag.
+        const auto found = std::lower_bound(
+            items_.begin(), items_.end(), at,
+            [](const CacheItem& item, size_t key) { return item.key < key; });
+        if (found == items_.end() || found->key != at) {
+            const bool back = at < items_[position_].key;
+            work_.Spend(static_cast<size_t>(back ? position_ + 1 : count - position_));
+            position_ = back ? 0 : count - 1;
+            // Not a tag the cache knows: taken to run to the end of the page.
+            *end1 = *end2 = sourceEnd_;
+            *hasEnding = true;
+            return;
+        }
+        const long index = found - items_.begin();
+        work_.Spend(static_cast<size_t>(std::abs(index - position_)));
+        position_ = index;
     }
     const CacheItem& item = items_[position_];
     *hasEnding = item.matched && !item.ending;
@@ -281,7 +363,7 @@ Tag ReadTag(const Text& source, size_t at, size_t end, TagsCache& cache)
 
 // Builds the tree as wxHtmlParser::CreateDOMSubTree does, a frame of ours for each of its
 // calls; stops once it is deeper than `stopAbove`.
-ParsedPage BuildTree(const Text& source, size_t stopAbove)
+ParsedPage BuildTree(const Text& source, size_t stopAbove, Work& work)
 {
     struct Frame {
         bool cdata;
@@ -290,12 +372,12 @@ ParsedPage BuildTree(const Text& source, size_t stopAbove)
         size_t end;
     };
     ParsedPage page;
-    TagsCache cache(source);
+    TagsCache cache(source, work);
     std::vector<Frame> frames;
     if (!source.empty())
         frames.push_back({false, 0, 0, source.size()});
     page.treeDepth = frames.size();
-    while (!frames.empty()) {
+    while (!frames.empty() && !work.Spent()) {
         Frame& f = frames.back();
         if (f.cdata || f.i >= f.end) {
             if (f.end > f.textBeginning)
@@ -310,7 +392,7 @@ ParsedPage BuildTree(const Text& source, size_t stopAbove)
         if (f.i > f.textBeginning)
             page.pieces.push_back({f.textBeginning, f.i});
         size_t at = f.i;
-        if (SkipComment(source, &at)) {
+        if (SkipComment(source, &at, work)) {
             f.i = f.textBeginning = at + 1;
         } else if (f.i + 1 < f.end && source[f.i + 1] != L'/') {
             Tag tag = ReadTag(source, f.i, f.end, cache);
@@ -361,19 +443,22 @@ Text LinebreaksAsTags(const Text& text)
 
 class Reader {
 public:
-    Reader(size_t stopAbove, size_t rereadBudget)
-        : stopAbove_(stopAbove), rereadBudget_(rereadBudget) {}
+    Reader(size_t stopAbove, size_t rereadBudget, size_t work)
+        : stopAbove_(stopAbove), rereadBudget_(rereadBudget), work_(work) {}
     // The depth of reading `source` as a page that starts `base` levels down.
     size_t Read(const Text& source, size_t base);
 
 private:
     size_t stopAbove_;
     size_t rereadBudget_;
+    Work work_;   // of every reading, the blocks read again among them
 };
 
 size_t Reader::Read(const Text& source, size_t base)
 {
-    const ParsedPage page = BuildTree(source, stopAbove_ > base ? stopAbove_ - base : 0);
+    const ParsedPage page = BuildTree(source, stopAbove_ > base ? stopAbove_ - base : 0, work_);
+    if (work_.Spent())
+        return stopAbove_ + 1;
     size_t deepest = base + page.treeDepth;
     if (deepest > stopAbove_ || source.empty())
         return deepest;
@@ -420,6 +505,8 @@ size_t Reader::Read(const Text& source, size_t base)
             rereadBudget_ -= length;
             const Text inner = LinebreaksAsTags(source.substr(tag.begin, length));
             deepest = std::max(deepest, Read(inner, base + frames.size() + 1));
+            if (deepest > stopAbove_)
+                return deepest;
             continue;
         }
         const bool readsOn = NestsWhenUnclosed(tag.name) ||
@@ -435,6 +522,6 @@ size_t Reader::Read(const Text& source, size_t base)
 size_t PageNestingDepth(const wxString& page, size_t stopAbove)
 {
     const Text source = page.ToStdWstring();
-    Reader reader(stopAbove, kMostRereadCharacters);
+    Reader reader(stopAbove, kMostRereadCharacters, kMostParsingWork);
     return reader.Read(source, 0);
 }

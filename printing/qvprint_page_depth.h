@@ -13,7 +13,9 @@
 // toolkit counts them (which tags have an ending, which handlers read on past an unclosed
 // tag, a preformatted block read as a page of its own). Counting stops once the page is
 // deeper than `stopAbove`: the result is then some figure above it, as it is for a page
-// whose preformatted blocks would be read again past the length of the largest page.
+// whose preformatted blocks would be read again past the length of the largest page, and
+// for one whose scans (ending tags stepping back to their opening ones, comments and
+// scripts read to their ends) would take the parser more than kMostParsingWork.
 size_t PageNestingDepth(const wxString& page, size_t stopAbove);
 
 #endif

@@ -16,6 +16,7 @@
 #include "printing/qvprint_location.h"
 #include "printing/qvprint_pictures.h"
 #include "printing/qvprint_page_depth.h"
+#include "printing/qvprint_page_tables.h"
 #include "printing/qvprint_workfolder.h"
 
 namespace {
@@ -133,6 +134,12 @@ void TQvReportFrame::MakeReport(wxDateTime day, wxString serial, int startSecond
     // nested deeper than it can follow would end the host. A record's values are markup of
     // the page too, so the filled page is the one measured.
     if (PageNestingDepth(ReportText, kDeepestPageNesting) > kDeepestPageNesting) {
+        ShowRunError(this, _("Report template file could not be opened!"));
+        return;
+    }
+    // The engine keeps a grid of each table as far as its cells' spans reach, and weighs
+    // its columns against each other: a few characters of a span can promise gigabytes.
+    if (!PageTablesFit(ReportText)) {
         ShowRunError(this, _("Report template file could not be opened!"));
         return;
     }

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -27,6 +32,7 @@
 #include "plugin/globals.h"
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_page_depth.h"
+#include "tests/printing/offscreen_printout.h"
 #include "tests/printing/printing_dialogs.h"
 #include "tests/printing/report_run_support.h"
 #include "tests/support/files.h"
@@ -184,6 +190,53 @@ TEST(PageNestingDepth, StopsCountingAboveTheGivenDepth)
     EXPECT_LE(PageNestingDepth(wxT("just text"), 50), 1u);
 }
 
+// Pages that the parser's scans would take minutes over: ending tags that pair with nothing
+// step back over every tag before them, unclosed comments and scripts read to the end of
+// the page, each of them. `n` is the size at which one is refused.
+struct ScanKind {
+    const char* label;
+    std::function<std::string(int n)> make;
+    int refusedFrom;   // the size at which the counted work passes the bound
+};
+
+const std::vector<ScanKind>& ScanKinds()
+{
+    static const std::vector<ScanKind> kinds = {
+        {"unpaired endings after open tags",
+         [](int n) { return Repeat("<p>", n) + Repeat("</x>", n); }, 20000},
+        {"unpaired endings before open tags",
+         [](int n) { return Repeat("</x>", n) + Repeat("<p>", n); }, 50000},
+        {"unpaired endings of long names",
+         [](int n) {
+             const std::string name(250, 'a');
+             return Repeat("<" + name + "b>", n) + Repeat("</" + name + "c>", n);
+         },
+         4000},
+        {"unclosed comments", [](int n) { return Repeat("<!--", n); }, 20000},
+        {"unclosed comments holding tags", [](int n) { return Repeat("<!-- <p> ", n); }, 20000},
+        {"unclosed scripts", [](int n) { return Repeat("<script>", n); }, 20000},
+        {"unclosed styles", [](int n) { return Repeat("<style>x</", n); }, 50000},
+    };
+    return kinds;
+}
+
+TEST(PageNestingDepth, ScansThatWouldHoldTheParserForLongCountAsTooDeep)
+{
+    for (const ScanKind& kind : ScanKinds()) {
+        SCOPED_TRACE(kind.label);
+        for (int n : {kind.refusedFrom / 4, kind.refusedFrom, 300000}) {
+            const wxString page = Wx(Document(kind.make(n)));
+            if (page.length() > kLargestFilledPage)
+                continue;
+            wxStopWatch clock;
+            const size_t depth = PageNestingDepth(page, kDeepestPageNesting);
+            std::printf("%s, %d: counted in %ld ms\n", kind.label, n, clock.Time());
+            EXPECT_EQ(depth > kDeepestPageNesting, n >= kind.refusedFrom) << n;
+            EXPECT_LT(clock.Time(), 1500) << n;
+        }
+    }
+}
+
 // The stack that the real parser takes to reach the probe at the page's deepest point.
 size_t StackToTheProbe(const std::string& body)
 {
@@ -318,6 +371,193 @@ TEST_F(HostileTemplate, PagesNestedTooDeeplyAreRefusedInBothModesAndTheRestAreSh
                 ExpectRefused(outcome, kUnopened);
             else
                 ExpectShown(outcome, preview);
+        }
+    }
+}
+
+TEST_F(HostileTemplate, PagesThatWouldHoldTheParserForLongAreRefusedAndLongRealPagesShown)
+{
+    struct Case {
+        std::string label;
+        std::string page;
+        bool refused;
+    };
+    std::vector<Case> cases;
+    for (const ScanKind& kind : ScanKinds())
+        cases.push_back({kind.label, Document(kind.make(kind.refusedFrom)), true});
+    // A quarter of the largest page, in paragraphs, cells and comments as protocols hold them.
+    std::string rows;
+    while (rows.size() < kLargestFilledPage / 4)
+        rows += "<tr><td><b>Dose rate</b></td><td>$(SERIAL)</td><td><!-- measured -->0.12 "
+                "&micro;Sv/h</td></tr>\n";
+    cases.push_back({"a quarter of the largest page, a table of rows",
+                     Document("<p>Protocol<br><table border=1>" + rows + "</table><hr>"), false});
+    for (const Case& c : cases) {
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(c.label + (preview ? ", preview" : ", printing"));
+            wxStopWatch clock;
+            const Outcome outcome = Run(Archive({{"template.html", c.page}}), preview);
+            std::printf("%s, %s: %ld ms\n", c.label.c_str(), preview ? "preview" : "printing",
+                        clock.Time());
+            if (c.refused)
+                ExpectRefused(outcome, kUnopened);
+            else
+                ExpectShown(outcome, preview);
+        }
+    }
+}
+
+TEST_F(HostileTemplate, TablesWhoseSpansReachPastTheBoundsAreRefusedInBothModes)
+{
+    struct Case {
+        const char* label;
+        std::string body;
+        bool refused;
+    };
+    const auto cell = [](const std::string& attributes) {
+        return "<tr><td " + attributes + ">x</td></tr>";
+    };
+    const std::string most = std::to_string(kMostTableColumns);
+    const std::string rows = std::to_string(kLargestTableCells / kMostTableColumns);
+    std::string manyTables;
+    for (int i = 0; i < 200; i++)
+        manyTables += "<table>" + cell("colspan=5000") + "</table>";
+    std::string longTable;
+    for (int i = 0; i < 1000; i++)
+        longTable += "<tr><th colspan=2>Point " + std::to_string(i) +
+                     "</th><td rowspan=2>$(SERIAL)</td></tr><tr><td>a</td><td>b</td></tr>";
+    const std::vector<Case> cases = {
+        {"a column span of a million", "<table>" + cell("colspan=1000000") + "</table>", true},
+        // No spacing between the columns, so that the printout fits on the sheet.
+        {"a column span of the most columns",
+         "<table cellspacing=0>" + cell("colspan=" + most) + "</table>", false},
+        {"one column more", "<table>" + cell("colspan=" + std::to_string(kMostTableColumns + 1)) +
+                                "</table>", true},
+        {"ten cells of a row span of a million",
+         "<table>" + Repeat(cell("rowspan=1000000"), 10) + "</table>", true},
+        {"a grid of the most cells",
+         "<table cellspacing=0>" + cell("colspan=" + most + " rowspan=" + rows) + "</table>", false},
+        {"one row more",
+         "<table>" + cell("colspan=" + most + " rowspan=" +
+                          std::to_string(kLargestTableCells / kMostTableColumns + 1)) +
+             "</table>",
+         true},
+        {"a span in hexadecimal, which the engine reads as one",
+         "<table>" + cell("colspan=0x100000") + "</table>", false},
+        {"the cells of an unclosed table in a division",
+         "<div><table>" + cell("colspan=1000000") + "</div>", true},
+        {"many tables, each within the bounds", manyTables, true},
+        {"spans of none or less, taken as one",
+         "<table>" + cell("colspan=0 rowspan=-5") + "</table>", false},
+        {"cells outside a table", Repeat("<td colspan=1000000>x", 10), false},
+        {"a long table of spanned cells", "<table border=1>" + longTable + "</table>", false},
+    };
+    for (const Case& c : cases) {
+        for (bool preview : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (preview ? ", preview" : ", printing"));
+            wxStopWatch clock;
+            const Outcome outcome = Run(Archive({{"template.html", Document(c.body)}}), preview);
+            std::printf("%s, %s: %ld ms\n", c.label, preview ? "preview" : "printing",
+                        clock.Time());
+            if (c.refused)
+                ExpectRefused(outcome, kUnopened);
+            else
+                ExpectShown(outcome, preview);
+        }
+    }
+}
+
+// The pages whose run's peak of memory is measured, by name.
+std::string MemoryPage(const std::string& name)
+{
+    const auto table = [](const std::string& cells) {
+        return Document("<table cellspacing=0>" + cells + "</table>");
+    };
+    if (name == "harmless")
+        return Document("<p>Protocol $(SERIAL)</p>");
+    if (name == "row spans")
+        return table(Repeat("<tr><td rowspan=1000000>x</td></tr>", 10));
+    if (name == "most cells")
+        return table("<tr><td colspan=" + std::to_string(kMostTableColumns) + " rowspan=" +
+                     std::to_string(kLargestTableCells / kMostTableColumns) + ">x</td></tr>");
+    throw std::runtime_error("no memory page " + name);
+}
+
+// Run by a child process only: shows one page in either mode, by the report run ("run") or
+// by the toolkit straight from the page, with no check ("engine"): the preview window, or
+// the printout at 300 dpi.
+TEST_F(HostileTemplate, ChildShowsOnePage)
+{
+    const char* name = std::getenv("QV_PAGE_CASE");
+    const char* how = std::getenv("QV_PAGE_HOW");
+    const char* mode = std::getenv("QV_PAGE_MODE");
+    if (name == nullptr || how == nullptr || mode == nullptr)
+        GTEST_SKIP() << "run by HostileTemplate.APeakOfMemory... in a child process";
+    const wxString page = Wx(MemoryPage(name));
+    const bool preview = std::string(mode) == "preview";
+    if (std::string(how) == "run") {
+        Run(Archive({{"template.html", Utf8(page)}}), preview);
+    } else if (preview) {
+        TQvReportFrame frame(nullptr, wxT("Report"), wxDefaultPosition, wxSize(640, 480));
+        frame.HtmlWindow->SetPage(page);
+    } else {
+        wxHtmlPrintout printout;
+        printout.SetHtmlText(page);
+        qvtest::PrintPagesOffscreen(printout, 300, [](int, const wxImage&) {});
+    }
+}
+
+struct Peak {
+    long kib = 0;
+    bool finished = false;   // ended normally, within the cap
+};
+
+// Runs the page in a new process of this program, with at most `cap` bytes of address
+// space, and returns its peak resident memory.
+Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
+{
+    std::fflush(stdout);   // or the child writes what this process has not yet written
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        alarm(120);   // a child that waits for something nobody answers ends all the same
+        setenv("QV_PAGE_CASE", name.c_str(), 1);
+        setenv("QV_PAGE_HOW", how.c_str(), 1);
+        setenv("QV_PAGE_MODE", preview ? "preview" : "print", 1);
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl("/proc/self/exe", "hostile_page_test",
+              "--gtest_filter=HostileTemplate.ChildShowsOnePage", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return {usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+TEST_F(HostileTemplate, APeakOfMemoryOfARunOfTablesStaysThatOfAHarmlessPage)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
+#endif
+    const rlim_t cap = rlim_t(3) << 30;
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        const Peak harmless = RunChild("harmless", "run", preview, cap);
+        ASSERT_TRUE(harmless.finished);
+        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
+                    preview ? "preview" : "printing", harmless.kib / 1024);
+        for (const char* name : {"row spans", "most cells"}) {
+            SCOPED_TRACE(name);
+            const Peak engine = RunChild(name, "engine", preview, cap);
+            const Peak run = RunChild(name, "run", preview, cap);
+            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB\n", name,
+                        engine.kib / 1024, engine.finished ? "" : " (did not finish)",
+                        run.kib / 1024);
+            EXPECT_TRUE(run.finished);
+            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
         }
     }
 }

@@ -3,6 +3,7 @@
 // their plus marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -446,6 +447,29 @@ TEST(AssayDraw, DoseCurveDrawsItsOwnSeriesAtItsOwnScale)
     const int mid = graph.GraphLeft + graph.GraphWidth / 2;
     const int y = int(graph.GraphBottom - 40 * (graph.GraphHeight / 50.0f));
     EXPECT_TRUE(Near(image, mid, y, assay_colours[0], 10));
+}
+
+TEST(AssayDraw, BarsAreFiveUnitsWideAtEveryScale)
+{
+    for (const float scale : { 1.0f, 2.0f }) {
+        SCOPED_TRACE(scale);
+        TAssayGraph graph;
+        graph.SelectGraphs(GRAPH_K);
+        const int width = int(kWidth * scale), height = int(kHeight * scale);
+        {
+            wxBitmap bitmap(width, height, 24);
+            wxMemoryDC dc(bitmap);
+            graph.CalcScreenData(&dc, 0, 0, width, height, scale);
+        }
+        const int c = graph.GraphWidth / 2;
+        PutSingleAssay(graph, SecondOfColumn(graph, c), FLAG_ASSAY_GROUP, 4);
+        const wxImage image = Render(graph, width, height, scale);
+        // The K bar stands left of its column, r(5s) wide with its grey border.
+        const int x0 = graph.GraphLeft + c, y = graph.GraphBottom - 3;
+        const int bar = int(std::lround(5 * scale));
+        EXPECT_TRUE(Near(image, x0 - bar + 1, y, k_light, 10));
+        EXPECT_FALSE(Near(image, x0 - bar - 1, y, k_light, 60));
+    }
 }
 
 }  // namespace

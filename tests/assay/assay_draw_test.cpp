@@ -3,6 +3,7 @@
 // their plus marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -122,8 +123,8 @@ TEST(AssayDraw, SurveyAloneHasOneGreenAxisLabelledAtTheLeft)
     ASSERT_EQ(graph.NumYAxes, 1);
     const int L = graph.GraphLeft, T = graph.GraphTop, B = graph.GraphBottom;
 
-    // The axis line just left of the plot, in the survey's green, top to bottom.
-    EXPECT_GE(CountNear(image, L - 1, T, L, B + 1, survey_green, 10), B - T - 2);
+    // The axis line just left of the plot, in exactly the survey's green, top to bottom.
+    EXPECT_GE(CountNear(image, L - 1, T, L, B + 1, survey_green, 0), B - T - 2);
     // Its unit text "cnts" stands left of the ticks, around the middle height.
     const int mid = (T + B) / 2;
     EXPECT_GT(Count(image, 0, mid - 20, L - 17, mid + 20,
@@ -267,6 +268,9 @@ TEST(AssayScales, CountsPerMinuteSwitchLabelAndSeries)
     EXPECT_EQ(graph.UnitLabels[1], wxT("cpm"));
     EXPECT_EQ(graph.KRow, 2);
     EXPECT_EQ(graph.Scales[2].FullScale, 100);
+    // U and Th keep their own switches.
+    EXPECT_EQ(graph.URow, 3);
+    EXPECT_EQ(graph.ThRow, 5);
     // The K bar, left of its column, reaches 80 of 100.
     const int x = graph.GraphLeft + c - 3;
     const int y = int(graph.GraphBottom - 80 * (graph.GraphHeight / 100.0f));
@@ -425,6 +429,47 @@ TEST(AssayDraw, LargerScaleDrawsThickerAndStaysInsideTheArea)
     EXPECT_GT(CountNear(image, graph.GraphRight + 1, graph.GraphTop, image.GetWidth(),
                         graph.GraphBottom, wxColour(223, 190, 55), 10),
               graph.GraphHeight / 2);
+}
+
+TEST(AssayDraw, DoseCurveDrawsItsOwnSeriesAtItsOwnScale)
+{
+    // Grouped stabilised dose assays of 40 in seconds that also hold survey counts of 1000:
+    // the dose curve must not take the survey's series or full scale.
+    TAssayGraph graph;
+    for (int t = 20000; t < 60000; t += 60) {
+        graph.TimeFlags[t] = FLAG_SURVEY | FLAG_ASSAY | FLAG_GROUPED_ASSAY | FLAG_STABILIZED;
+        graph.TimeFloat[SERIES_SURVEY][t] = 1000;
+        graph.TimeFloat[SERIES_DOSE][t] = 40;
+    }
+    graph.SelectGraphs(GRAPH_DOSE);
+    const wxImage image = Render(graph);
+    ASSERT_EQ(graph.Scales[1].FullScale, 50);
+    const int mid = graph.GraphLeft + graph.GraphWidth / 2;
+    const int y = int(graph.GraphBottom - 40 * (graph.GraphHeight / 50.0f));
+    EXPECT_TRUE(Near(image, mid, y, assay_colours[0], 10));
+}
+
+TEST(AssayDraw, BarsAreFiveUnitsWideAtEveryScale)
+{
+    for (const float scale : { 1.0f, 2.0f }) {
+        SCOPED_TRACE(scale);
+        TAssayGraph graph;
+        graph.SelectGraphs(GRAPH_K);
+        const int width = int(kWidth * scale), height = int(kHeight * scale);
+        {
+            wxBitmap bitmap(width, height, 24);
+            wxMemoryDC dc(bitmap);
+            graph.CalcScreenData(&dc, 0, 0, width, height, scale);
+        }
+        const int c = graph.GraphWidth / 2;
+        PutSingleAssay(graph, SecondOfColumn(graph, c), FLAG_ASSAY_GROUP, 4);
+        const wxImage image = Render(graph, width, height, scale);
+        // The K bar stands left of its column, r(5s) wide with its grey border.
+        const int x0 = graph.GraphLeft + c, y = graph.GraphBottom - 3;
+        const int bar = int(std::lround(5 * scale));
+        EXPECT_TRUE(Near(image, x0 - bar + 1, y, k_light, 10));
+        EXPECT_FALSE(Near(image, x0 - bar - 1, y, k_light, 60));
+    }
 }
 
 }  // namespace

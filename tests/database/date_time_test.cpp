@@ -2,9 +2,13 @@
 // hour or a whole midnight.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "database/date_time.h"
+#include "tests/support/firebird_env.h"
 #include "tests/support/local_time_zone.h"
 
 namespace {
@@ -83,6 +87,31 @@ TEST(DateTime, StoredTimesReadAsTheyWereWrittenDown)
         EXPECT_EQ(qvdb::WallClockDateTime(IBPP::Timestamp(2024, 3, 31, 2, 30, 0)),
                   wxDateTime(31, wxDateTime::Mar, 2024, 12, 0, 0).FormatDate() + " " + time);
     }
+}
+
+// Icelandic writes a date with its weekday first: the text must name the stored day's own.
+// The locale is compiled into the test's own folder; the machine need not have it.
+TEST(DateTime, ADateFormThatNamesTheWeekdayNamesTheStoredDays)
+{
+    const std::string dir = qvtest::ScratchDir() + "/weekday-locale";
+    std::filesystem::create_directories(dir);
+    // Warnings about the sources end it with status 1; setting the locale tells whether it
+    // was made.
+    const std::string command =
+        "localedef -i is_IS -f UTF-8 '" + dir + "/is_IS.UTF-8' >/dev/null 2>&1";
+    std::system(command.c_str());
+    setenv("LOCPATH", dir.c_str(), 1);
+    const std::string previous = std::setlocale(LC_TIME, nullptr);
+    ASSERT_NE(std::setlocale(LC_TIME, "is_IS.UTF-8"), nullptr);
+    // A Saturday and a Wednesday.
+    const wxString saturday = WallClockDate(IBPP::Date(2009, 1, 31));
+    const wxString wednesday = WallClockDate(IBPP::Date(2009, 2, 4));
+    const wxString expectedSaturday = wxDateTime(31, wxDateTime::Jan, 2009, 12).FormatDate();
+    const wxString expectedWednesday = wxDateTime(4, wxDateTime::Feb, 2009, 12).FormatDate();
+    std::setlocale(LC_TIME, previous.c_str());
+    EXPECT_EQ(saturday, expectedSaturday);
+    EXPECT_EQ(wednesday, expectedWednesday);
+    EXPECT_NE(saturday.substr(0, 3), wednesday.substr(0, 3)) << saturday << " / " << wednesday;
 }
 
 }  // namespace

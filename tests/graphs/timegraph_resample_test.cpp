@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Window 6..9: the right edge lies on the line from cell 8 to cell 12.
         EdgeCase{"RightInterpolated", {{8, 30}, {12, 10}}, 6, 4, 0, 0, 20, CellFlags(12)},
         EdgeCase{"NothingAfterTheWindow", {{1, 5}, {7, 9}}, 4, 4, 7, CellFlags(1), 0, 0},
+        // Window 4..7 with samples on its last cell and on the first after it: the line
+        // runs from the last sample inside, not from that cell itself.
+        EdgeCase{"SamplesAcrossTheRightEdge", {{7, 30}, {8, 10}}, 4, 4, 0, 0, 10, CellFlags(8)},
         // No sample inside: the edges lie on the line from cell 2 to cell 12.
         EdgeCase{"NoSampleInside", {{2, 10}, {12, 30}}, 4, 4, 14, CellFlags(2), 22,
                  CellFlags(12)},

@@ -258,6 +258,12 @@ TEST_F(StatementTest, MisuseIsRefusedWithLogicException)
     EXPECT_NE(LogicMessageOf([&] { st_->Execute("SELECT I FROM V"); }), "");
     EXPECT_NE(LogicMessageOf([&] { tr_->Commit(); }), "");
     EXPECT_NE(LogicMessageOf([&] { tr_->Rollback(); }), "");
+
+    // The statement handle dies with the attachment: it must be prepared anew.
+    tr_->Start();
+    st_->Prepare("SELECT I FROM V");
+    db_->Disconnect();
+    EXPECT_NE(LogicMessageOf([&] { st_->Columns(); }), "");
 }
 
 TEST_F(StatementTest, ParametersConvertToTheColumnsType)

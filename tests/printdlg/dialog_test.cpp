@@ -871,4 +871,25 @@ TEST_F(PrintDialog, ClosingStoresThePositionSavesTheSettingsAndDisconnects)
     }
 }
 
+TEST_F(PrintDialog, ChangingTheDayAlsoPicksUpInstrumentsAddedMeanwhile)
+{
+    const std::string path =
+        qvtest::NewSampleDatabase("printdlg_new_instrument", [](qvsample::SampleDatabase& db) {
+            db.AddMeasurement(Row("12345678", Timestamp(2009, 1, 31, 9, 0, 0), 1, "first"));
+        });
+    Connect(path);
+    quorvan_printDialog* dialog = NewDialog();
+    ASSERT_TRUE(dialog->SetParams("12345678", 2009, 1, 31));
+    ASSERT_EQ(dialog->DeviceCombo->GetCount(), 1u);
+    qvtest::ExecuteCommitted(qvtest::Attach(path),
+                             "INSERT INTO DB_MEAS (ID, GROUP_ID, DATE_TIME, SERIAL, NOTE) "
+                             "VALUES (2, 2, '2009-02-01 09:00:00', '87654321', 'later')");
+    ShowDay(2009, 2, 1);
+    std::vector<ComboRow> rows = ComboRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<ComboRow>{{"4321", wxString("87654321")},
+                                           {"5678", wxString("12345678")}}));
+    EXPECT_EQ(Selected(), (ComboRow{"5678", wxString("12345678")}));
+}
+
 }  // namespace

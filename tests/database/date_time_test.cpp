@@ -104,8 +104,8 @@ TEST(DateTime, ADateFormThatNamesTheWeekdayNamesTheStoredDays)
     const std::string previous = std::setlocale(LC_TIME, nullptr);
     ASSERT_NE(std::setlocale(LC_TIME, "is_IS.UTF-8"), nullptr);
     // A Saturday and a Wednesday.
-    const wxString saturday = WallClockDate(IBPP::Date(2009, 1, 31));
-    const wxString wednesday = WallClockDate(IBPP::Date(2009, 2, 4));
+    const wxString saturday = qvdb::WallClockDate(IBPP::Date(2009, 1, 31));
+    const wxString wednesday = qvdb::WallClockDate(IBPP::Date(2009, 2, 4));
     const wxString expectedSaturday = wxDateTime(31, wxDateTime::Jan, 2009, 12).FormatDate();
     const wxString expectedWednesday = wxDateTime(4, wxDateTime::Feb, 2009, 12).FormatDate();
     std::setlocale(LC_TIME, previous.c_str());

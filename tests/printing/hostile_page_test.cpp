@@ -31,6 +31,7 @@
 #include "plugin/globals.h"
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_page_depth.h"
+#include "tests/printing/child_memory.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/printing_dialogs.h"
 #include "tests/printing/report_run_support.h"
@@ -478,14 +479,14 @@ std::string MemoryPage(const std::string& name)
 // the printout at 300 dpi.
 TEST_F(HostileTemplate, ChildShowsOnePage)
 {
-    const char* name = std::getenv("QV_PAGE_CASE");
-    const char* how = std::getenv("QV_PAGE_HOW");
-    const char* mode = std::getenv("QV_PAGE_MODE");
-    if (name == nullptr || how == nullptr || mode == nullptr)
+    const std::optional<ChildCase> shown = ThisChildCase();
+    if (!shown)
         GTEST_SKIP() << "run by HostileTemplate.APeakOfMemory... in a child process";
+    const std::string name = shown->name;
+    const std::string how = shown->how;
+    const bool preview = shown->preview;
     const wxString page = Wx(MemoryPage(name));
-    const bool preview = std::string(mode) == "preview";
-    if (std::string(how) == "run") {
+    if (how == "run") {
         Run(Archive({{"template.html", Utf8(page)}}), preview);
     } else if (preview) {
         TQvReportFrame frame(nullptr, wxT("Report"), wxDefaultPosition, wxSize(640, 480));
@@ -497,34 +498,10 @@ TEST_F(HostileTemplate, ChildShowsOnePage)
     }
 }
 
-struct Peak {
-    long kib = 0;
-    bool finished = false;   // ended normally, within the cap
-};
-
-// Runs the page in a new process of this program, with at most `cap` bytes of address
-// space, and returns its peak resident memory.
+// One case's peak memory, shown by HostileTemplate.ChildShowsOnePage in a child process.
 Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
 {
-    std::fflush(stdout);   // or the child writes what this process has not yet written
-    const pid_t pid = fork();
-    if (pid == 0) {
-        rlimit limit{cap, cap};
-        setrlimit(RLIMIT_AS, &limit);
-        alarm(120);   // a child that waits for something nobody answers ends all the same
-        setenv("QV_PAGE_CASE", name.c_str(), 1);
-        setenv("QV_PAGE_HOW", how.c_str(), 1);
-        setenv("QV_PAGE_MODE", preview ? "preview" : "print", 1);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl("/proc/self/exe", "hostile_page_test",
-              "--gtest_filter=HostileTemplate.ChildShowsOnePage", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    return reporttest::RunChild("HostileTemplate.ChildShowsOnePage", {name, how, preview}, cap);
 }
 
 TEST_F(HostileTemplate, APeakOfMemoryOfARunOfTablesStaysThatOfAHarmlessPage)

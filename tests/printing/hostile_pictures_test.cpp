@@ -33,6 +33,7 @@
 #include "printing/qvprint_limits.h"
 #include "printing/qvprint_picture_sizes.h"
 #include "printing/qvprint_pictures.h"
+#include "tests/printing/child_memory.h"
 #include "tests/printing/offscreen_printout.h"
 #include "tests/printing/picture_files.h"
 #include "tests/printing/report_run_support.h"
@@ -519,14 +520,14 @@ std::string MemoryCase(const std::string& name)
 // at 300 dpi.
 TEST(HostilePicturesChild, ShowsOneCase)
 {
-    const char* name = std::getenv("QV_PICTURE_CASE");
-    const char* how = std::getenv("QV_PICTURE_HOW");
-    const char* mode = std::getenv("QV_PICTURE_MODE");
-    if (name == nullptr || how == nullptr || mode == nullptr)
+    const std::optional<ChildCase> shown = ThisChildCase();
+    if (!shown)
         GTEST_SKIP() << "run by HostilePictures.APeakOfMemory... in a child process";
+    const std::string name = shown->name;
+    const std::string how = shown->how;
+    const bool preview = shown->preview;
     const std::string archive = MemoryCase(name);
-    const bool preview = std::string(mode) == "preview";
-    if (std::string(how) == "run") {
+    if (how == "run") {
         RunTemplate(archive, preview);
         return;
     }
@@ -545,35 +546,10 @@ TEST(HostilePicturesChild, ShowsOneCase)
     }
 }
 
-struct Peak {
-    long kib = 0;
-    bool finished = false;   // ended normally, within the cap
-};
-
-// Runs the case in a new process of this program, with at most `cap` bytes of address
-// space, and returns its peak resident memory.
+// One case's peak memory, shown by HostilePicturesChild.ShowsOneCase in a child process.
 Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
 {
-    std::fflush(stdout);   // or the child writes what this process has not yet written
-    const pid_t pid = fork();
-    if (pid == 0) {
-        rlimit limit{cap, cap};
-        setrlimit(RLIMIT_AS, &limit);
-        alarm(120);   // a child that waits for something nobody answers ends all the same
-        setenv("QV_PICTURE_CASE", name.c_str(), 1);
-        setenv("QV_PICTURE_HOW", how.c_str(), 1);
-        setenv("QV_PICTURE_MODE", preview ? "preview" : "print", 1);
-        // The child's own report of its one test is of no interest here.
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        execl("/proc/self/exe", "hostile_pictures_test",
-              "--gtest_filter=HostilePicturesChild.ShowsOneCase", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+    return reporttest::RunChild("HostilePicturesChild.ShowsOneCase", {name, how, preview}, cap);
 }
 
 TEST(HostilePictures, APeakOfMemoryOfARunStaysThatOfAHarmlessPage)

@@ -333,9 +333,24 @@ protected:
         EXPECT_EQ(outcome.previews, 0);
         EXPECT_FALSE(outcome.printed);
     }
+
+    // The template of this one page, run in the mode: refused as a template that cannot be
+    // opened, or shown.
+    static void ExpectPage(const std::string& page, bool refused, bool preview)
+    {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        const Outcome outcome = Run(Archive({{"template.html", page}}), preview);
+        if (refused)
+            ExpectRefused(outcome, kUnopened);
+        else
+            ExpectShown(outcome, preview);
+    }
 };
 
-TEST_F(HostileTemplate, PagesNestedTooDeeplyAreRefusedInBothModesAndTheRestAreShown)
+// The same, for tests that run their pages in each mode as a test of its own.
+class HostileTemplateInMode : public HostileTemplate, public testing::WithParamInterface<bool> {};
+
+TEST_P(HostileTemplateInMode, PagesNestedTooDeeplyAreRefusedAndTheRestAreShown)
 {
     struct Case {
         std::string label;
@@ -361,16 +376,15 @@ TEST_F(HostileTemplate, PagesNestedTooDeeplyAreRefusedInBothModesAndTheRestAreSh
     cases.push_back({"a long real page", Document(longPage), false});
 
     for (const Case& c : cases) {
-        for (bool preview : {true, false}) {
-            SCOPED_TRACE(c.label + (preview ? ", preview" : ", printing"));
-            const Outcome outcome = Run(Archive({{"template.html", c.page}}), preview);
-            if (c.refused)
-                ExpectRefused(outcome, kUnopened);
-            else
-                ExpectShown(outcome, preview);
-        }
+        SCOPED_TRACE(c.label);
+        ExpectPage(c.page, c.refused, GetParam());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, HostileTemplateInMode, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& mode) {
+                             return mode.param ? "Preview" : "Printing";
+                         });
 
 TEST_F(HostileTemplate, PagesThatWouldHoldTheParserForLongAreRefusedAndLongRealPagesShown)
 {
@@ -390,14 +404,9 @@ TEST_F(HostileTemplate, PagesThatWouldHoldTheParserForLongAreRefusedAndLongRealP
     cases.push_back({"a quarter of the largest page, a table of rows",
                      Document("<p>Protocol<br><table border=1>" + rows + "</table><hr>"), false});
     for (const Case& c : cases) {
-        for (bool preview : {true, false}) {
-            SCOPED_TRACE(c.label + (preview ? ", preview" : ", printing"));
-            const Outcome outcome = Run(Archive({{"template.html", c.page}}), preview);
-            if (c.refused)
-                ExpectRefused(outcome, kUnopened);
-            else
-                ExpectShown(outcome, preview);
-        }
+        SCOPED_TRACE(c.label);
+        for (bool preview : {true, false})
+            ExpectPage(c.page, c.refused, preview);
     }
 }
 
@@ -447,14 +456,9 @@ TEST_F(HostileTemplate, TablesWhoseSpansReachPastTheBoundsAreRefusedInBothModes)
         {"a long table of spanned cells", "<table border=1>" + longTable + "</table>", false},
     };
     for (const Case& c : cases) {
-        for (bool preview : {true, false}) {
-            SCOPED_TRACE(std::string(c.label) + (preview ? ", preview" : ", printing"));
-            const Outcome outcome = Run(Archive({{"template.html", Document(c.body)}}), preview);
-            if (c.refused)
-                ExpectRefused(outcome, kUnopened);
-            else
-                ExpectShown(outcome, preview);
-        }
+        SCOPED_TRACE(c.label);
+        for (bool preview : {true, false})
+            ExpectPage(Document(c.body), c.refused, preview);
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,6 +66,32 @@ inline Peak RunChild(const std::string& childTest, const ChildCase& shown, rlim_
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     return {usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// In both modes, each named case shown by the toolkit unchecked and by the report run, each
+// in a child under a 3 GiB cap: the run must finish within 64 MiB of what a harmless page's
+// run ("harmless") takes. The figures are printed for a person to compare.
+inline void ExpectRunsPeakNearAHarmlessPage(const std::string& childTest,
+                                            std::initializer_list<const char*> cases)
+{
+    const rlim_t cap = rlim_t(3) << 30;
+    for (bool preview : {true, false}) {
+        SCOPED_TRACE(preview ? "preview" : "printing");
+        const Peak harmless = RunChild(childTest, {"harmless", "run", preview}, cap);
+        ASSERT_TRUE(harmless.finished);
+        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
+                    preview ? "preview" : "printing", harmless.kib / 1024);
+        for (const char* name : cases) {
+            SCOPED_TRACE(name);
+            const Peak engine = RunChild(childTest, {name, "engine", preview}, cap);
+            const Peak run = RunChild(childTest, {name, "run", preview}, cap);
+            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB\n", name,
+                        engine.kib / 1024, engine.finished ? "" : " (stopped at the cap)",
+                        run.kib / 1024);
+            EXPECT_TRUE(run.finished);
+            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
+        }
+    }
 }
 
 }  // namespace reporttest

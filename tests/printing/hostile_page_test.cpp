@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
@@ -502,35 +499,13 @@ TEST_F(HostileTemplate, ChildShowsOnePage)
     }
 }
 
-// One case's peak memory, shown by HostileTemplate.ChildShowsOnePage in a child process.
-Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
-{
-    return reporttest::RunChild("HostileTemplate.ChildShowsOnePage", {name, how, preview}, cap);
-}
-
 TEST_F(HostileTemplate, APeakOfMemoryOfARunOfTablesStaysThatOfAHarmlessPage)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
 #endif
-    const rlim_t cap = rlim_t(3) << 30;
-    for (bool preview : {true, false}) {
-        SCOPED_TRACE(preview ? "preview" : "printing");
-        const Peak harmless = RunChild("harmless", "run", preview, cap);
-        ASSERT_TRUE(harmless.finished);
-        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
-                    preview ? "preview" : "printing", harmless.kib / 1024);
-        for (const char* name : {"row spans", "most cells"}) {
-            SCOPED_TRACE(name);
-            const Peak engine = RunChild(name, "engine", preview, cap);
-            const Peak run = RunChild(name, "run", preview, cap);
-            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB\n", name,
-                        engine.kib / 1024, engine.finished ? "" : " (did not finish)",
-                        run.kib / 1024);
-            EXPECT_TRUE(run.finished);
-            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
-        }
-    }
+    ExpectRunsPeakNearAHarmlessPage("HostileTemplate.ChildShowsOnePage",
+                                    {"row spans", "most cells"});
 }
 
 TEST_F(HostileTemplate, ARecordValueThatNestsThePageDeeperIsRefused)

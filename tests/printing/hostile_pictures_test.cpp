@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtk/gtk.h>
@@ -536,7 +534,9 @@ TEST(HostilePicturesChild, ShowsOneCase)
     ASSERT_TRUE(frame.UnpackTemplate(Wx(archive), Wx(folder)));
     const wxString page = wxFileSystem::FileNameToURL(wxFileName(Wx(folder + "template.html")));
     if (preview) {
-        frame.HtmlWindow->LoadPage(page);
+        // The toolkit's own window: the report's view opens no page by its location.
+        wxHtmlWindow view(&frame);
+        view.LoadPage(page);
     } else {
         // A picture wider than the sheet makes the printout ask whether to print it cut.
         qvtest::ModalWindows answered;
@@ -546,37 +546,14 @@ TEST(HostilePicturesChild, ShowsOneCase)
     }
 }
 
-// One case's peak memory, shown by HostilePicturesChild.ShowsOneCase in a child process.
-Peak RunChild(const std::string& name, const std::string& how, bool preview, rlim_t cap)
-{
-    return reporttest::RunChild("HostilePicturesChild.ShowsOneCase", {name, how, preview}, cap);
-}
-
 TEST(HostilePictures, APeakOfMemoryOfARunStaysThatOfAHarmlessPage)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
 #endif
     TestRecords();   // the child finds the test database made
-    const rlim_t cap = rlim_t(3) << 30;
-    for (bool preview : {true, false}) {
-        SCOPED_TRACE(preview ? "preview" : "printing");
-        const Peak harmless = RunChild("harmless", "run", preview, cap);
-        ASSERT_TRUE(harmless.finished);
-        std::printf("%s: a harmless page's run peaks at %ld MiB\n",
-                    preview ? "preview" : "printing", harmless.kib / 1024);
-        for (const char* name : {"pcx", "icon", "tags", "background", "inner"}) {
-            SCOPED_TRACE(name);
-            const Peak engine = RunChild(name, "engine", preview, cap);
-            const Peak run = RunChild(name, "run", preview, cap);
-            std::printf("  %-10s the toolkit unchecked: %5ld MiB%s; the run: %4ld MiB "
-                        "(%.2f x harmless)\n",
-                        name, engine.kib / 1024, engine.finished ? "" : " (stopped at 3 GiB)",
-                        run.kib / 1024, double(run.kib) / double(harmless.kib));
-            EXPECT_TRUE(run.finished);
-            EXPECT_LT(run.kib, harmless.kib + 64 * 1024);
-        }
-    }
+    ExpectRunsPeakNearAHarmlessPage("HostilePicturesChild.ShowsOneCase",
+                                    {"pcx", "icon", "tags", "background", "inner"});
 }
 
 }  // namespace
